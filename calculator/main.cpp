@@ -1,0 +1,28 @@
+#include <iostream>
+
+#include "calculator/stages.h"
+#include "calculator/texts.h"
+#include "console/number_io.h"
+#include "console/terminal.h"
+
+int main() {
+  using namespace calculator;
+  const console::TerminalOutput terminal_output;
+  // Everything written is on the screen before the next read or the key wait.
+  std::cout << std::unitbuf;
+
+  // Zero until first read, so that a first read that fails leaves a number.
+  Complex z1{}, z2{}, z3{};
+  for (const Stage& stage : kStages) {
+    std::cout << stage.heading;
+    console::read(z1);
+    std::cout << texts::kSecondNumber.view();
+    console::read(z2);
+    z3 = (z1.*stage.operation)(z2);
+    std::cout << stage.result_label;
+    console::print(z3);
+    std::cout << texts::kSeparator.view();
+  }
+  std::cout << texts::kClosing.view();
+  return console::read_key();
+}

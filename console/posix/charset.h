@@ -1,0 +1,40 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+
+namespace console::posix {
+
+// The character set of the user's locale, as the C library names it.
+std::string user_codeset();
+
+// Converts between code page 866 and one terminal character set with the C
+// library's iconv. A code page 866 terminal gets its bytes as they are, and an
+// ASCII one (the C and POSIX locales) gets UTF-8, as terminals today expect.
+class Charset : public CharacterDecoder {
+ public:
+  explicit Charset(std::string_view codeset);
+  ~Charset() override;
+  Charset(const Charset&) = delete;
+  Charset& operator=(const Charset&) = delete;
+
+  // Appends `cp866` in this set to `out`, with '?' for what the set cannot hold.
+  void encode(std::string_view cp866, std::string& out);
+
+  unsigned char decode(unsigned char lead, KeyBytes& bytes) override;
+
+ private:
+  std::string codeset_;
+  bool is_cp866_;
+  // Opened on first use: a run that never meets a character beyond ASCII at
+  // the key wait never loads the decoder's tables.
+  iconv_t encoder_ = kClosed;
+  iconv_t decoder_ = kClosed;
+  static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+};
+
+}  // namespace console::posix
