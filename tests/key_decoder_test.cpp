@@ -1,0 +1,62 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "console/posix/charset.h"
+#include "scripted_bytes.h"
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;  // sent at once
+  int expected;
+};
+
+class DecodeKey : public testing::TestWithParam<KeyCase> {};
+
+// A key sent after a pause must stay unread, whatever came before it.
+TEST_P(DecodeKey, ReadsTheWholeKeyAndNothingAfterIt) {
+  console::posix::Charset utf8("UTF-8");
+  ScriptedBytes bytes(GetParam().bytes, "z");
+  EXPECT_EQ(console::decode_key(bytes, utf8), GetParam().expected);
+  EXPECT_EQ(bytes.unread(), "z");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecodeKey,
+    testing::Values(KeyCase{"Letter", "a", 'a'}, KeyCase{"Enter", "\r", 13},
+                    KeyCase{"CtrlC", "\x03", 3}, KeyCase{"CtrlBackslash", "\x1c", 28},
+                    KeyCase{"CtrlZ", "\x1a", 26}, KeyCase{"Delete", "\x7f", 127},
+                    KeyCase{"Cyrillic", "\xD0\xB9", -87}, KeyCase{"NotInCp866", "\xC3\xA4", '?'},
+                    KeyCase{"Escape", "\x1b", 27}, KeyCase{"Up", "\x1b[A", 0},
+                    KeyCase{"UpInApplicationMode", "\x1bOA", 0}, KeyCase{"F1", "\x1bOP", 0},
+                    KeyCase{"CtrlF1Ss3", "\x1bO5P", 0}, KeyCase{"F5", "\x1b[15~", 0},
+                    KeyCase{"Home", "\x1b[H", 0}, KeyCase{"End", "\x1b[4~", 0},
+                    KeyCase{"CtrlRight", "\x1b[1;5C", 0}, KeyCase{"LinuxF1", "\x1b[[A", 0},
+                    KeyCase{"LinuxF5", "\x1b[[E", 0}, KeyCase{"AltX", "\x1bx", 0},
+                    KeyCase{"AltCyrillic", "\x1b\xD0\xB9", 0},
+                    KeyCase{"AltUpInRxvt", "\x1b\x1b[A", 0}, KeyCase{"AltEscape", "\x1b\x1b", 0},
+                    KeyCase{"CutShort", "\x1b[1;", 0}, KeyCase{"Malformed", "\x1b[1\x01", 0}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(DecodeKey, EscapeThenAKeyAfterAPauseAreTwoKeys) {
+  console::posix::Charset utf8("UTF-8");
+  ScriptedBytes bytes("\x1b", "[A");
+  EXPECT_EQ(console::decode_key(bytes, utf8), 27);
+  EXPECT_EQ(bytes.unread(), "[A");
+}
+
+TEST(DecodeKey, KeysWaitAsLongAsItTakes) {
+  console::posix::Charset utf8("UTF-8");
+  ScriptedBytes bytes("", "q");
+  EXPECT_EQ(console::decode_key(bytes, utf8), 'q');
+}
+
+TEST(DecodeKey, ATerminalThatCannotBeReadGivesMinusOne) {
+  console::posix::Charset utf8("UTF-8");
+  ScriptedBytes bytes("", "");
+  EXPECT_EQ(console::decode_key(bytes, utf8), -1);
+}
+
+}  // namespace
