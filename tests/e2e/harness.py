@@ -1,0 +1,210 @@
+"""Runs the calculator as a person does: with a pseudo-terminal as its
+controlling terminal, in a chosen locale, and records every byte it writes."""
+
+import fcntl
+import os
+import resource
+import select
+import subprocess
+import tempfile
+import termios
+import time
+
+CALCULATOR = os.environ["CALCULATOR"]
+
+HEADINGS = [
+    "\n Сложение компл.чисел. Введите 1-е число: \n",
+    "\n Вычитание компл.чисел. Введите 1-е число: \n",
+    "\n Умножение компл.чисел. Введите 1-е число: \n",
+]
+LABELS = [
+    "\n Результат: Z3=Z1+Z2 = ",
+    "\n Результат: Z3=Z1-Z2 = ",
+    "\n Результат: Z3=Z1*Z2 = ",
+]
+PROMPT = "\n Введите веществ. и мнимую части компл.числа (через пробел): "
+SECOND = "\n Введите 2-е число: \n"
+SEPARATOR = "\n -------------------------------- "
+CLOSING = "\n Для выхода - нажмите клавишу"
+
+EXAMPLE_INPUT = b"1 2\n3 4\n1 2\n3 4\n1.5 -2.5\n0.5 0.25\n"
+EXAMPLE_RESULTS = ["4+6i", "-2-2i", "1.375-0.875i"]
+
+
+def dialogue(results):
+    """Everything the program writes to standard output, given its three results."""
+    text = ""
+    for heading, label, result in zip(HEADINGS, LABELS, results):
+        text += heading + PROMPT + SECOND + PROMPT + label + result + SEPARATOR
+    return text + CLOSING
+
+
+def environment(locale):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    if locale is not None:
+        env["LANG"] = locale
+    return env
+
+
+class Terminal:
+    """A pseudo-terminal: the program gets its slave side, the test its master."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        self.slave_name = os.ttyname(self.slave)
+        os.set_blocking(self.master, False)
+        self.screen = b""
+
+    def close(self):
+        os.close(self.master)
+        os.close(self.slave)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def mode(self):
+        return termios.tcgetattr(self.slave)
+
+    def is_raw(self):
+        lflag = self.mode()[3]
+        return not lflag & (termios.ICANON | termios.ECHO)
+
+    def wait_until_raw(self, process, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not self.is_raw():
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("the program never waited for a key")
+            time.sleep(0.005)
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def unread_input(self):
+        """Bytes typed on the terminal that nobody has read, a line finished or not."""
+        mode = self.mode()
+        uncooked = list(mode)
+        uncooked[3] &= ~termios.ICANON
+        termios.tcsetattr(self.slave, termios.TCSANOW, uncooked)
+        pending = fcntl.ioctl(self.slave, termios.FIONREAD, b"\0\0\0\0")
+        termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+        return int.from_bytes(pending, "little")
+
+    def read_until(self, expected, timeout=10):
+        """Collects the screen until it ends with `expected`; fails if it never does."""
+        deadline = time.monotonic() + timeout
+        while not self.screen.endswith(expected):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError(f"screen never showed {expected!r}; it has {self.screen[-200:]!r}")
+            select.select([self.master], [], [], remaining)
+            self.drain()
+        return self.screen
+
+    def drain(self):
+        try:
+            while True:
+                chunk = os.read(self.master, 65536)
+                if not chunk:
+                    break
+                self.screen += chunk
+        except (BlockingIOError, OSError):
+            pass
+        return self.screen
+
+
+def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False):
+    """Starts the calculator in a session of its own whose controlling terminal
+    is `terminal` (or none). Standard input and output default to the terminal."""
+
+    def enter_session():
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if terminal is not None:
+            fcntl.ioctl(terminal.slave, termios.TIOCSCTTY, 0)
+        if close_stdin:
+            os.close(0)
+
+    slave = terminal.slave if terminal is not None else subprocess.DEVNULL
+    return subprocess.Popen(
+        [CALCULATOR],
+        stdin=slave if stdin is None else stdin,
+        stdout=slave if stdout is None else stdout,
+        stderr=subprocess.PIPE,
+        env=environment(locale) if env is None else env,
+        start_new_session=True,
+        preexec_fn=enter_session,
+        pass_fds=(terminal.slave,) if terminal is not None else (),
+    )
+
+
+def read_all(pipe, timeout=30):
+    """Everything written to a pipe until the writer closes it."""
+    data = b""
+    deadline = time.monotonic() + timeout
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise AssertionError("the program never closed standard output")
+        ready, _, _ = select.select([pipe], [], [], remaining)
+        if ready:
+            chunk = os.read(pipe.fileno(), 65536)
+            if not chunk:
+                return data
+            data += chunk
+
+
+def read_until(pipe, expected, timeout=30):
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not data.endswith(expected):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise AssertionError(f"output never ended with {expected!r}; it has {data[-200:]!r}")
+        ready, _, _ = select.select([pipe], [], [], remaining)
+        if ready:
+            chunk = os.read(pipe.fileno(), 65536)
+            if not chunk:
+                raise AssertionError(f"output ended early: {data[-200:]!r}")
+            data += chunk
+    return data
+
+
+def run_scripted(stdin_data, key, locale="ru_RU.UTF-8", encoding="utf-8", close_stdin=False):
+    """A run with standard input from a file and standard output to a pipe: the
+    whole output, the exit status and what reached the terminal itself."""
+    with Terminal() as terminal, open_input(stdin_data) as stdin:
+        before = terminal.mode()
+        with start(terminal, locale, stdin=stdin, stdout=subprocess.PIPE,
+                   close_stdin=close_stdin) as process:
+            output = read_until(process.stdout, CLOSING.encode(encoding))
+            terminal.wait_until_raw(process)
+            terminal.type(key)
+            status = process.wait(timeout=10)
+            output += read_all(process.stdout)
+            stderr = process.stderr.read()
+        return Result(output, status, terminal.drain(), before, terminal.mode(),
+                      terminal.unread_input(), stderr)
+
+
+class Result:
+    def __init__(self, output, status, screen, mode_before, mode_after, unread, stderr):
+        self.output = output
+        self.status = status
+        self.screen = screen
+        self.mode_before = mode_before
+        self.mode_after = mode_after
+        self.unread = unread
+        self.stderr = stderr
+
+
+def open_input(data):
+    """A real file holding `data`, for standard input."""
+    handle = tempfile.TemporaryFile()
+    handle.write(data)
+    handle.seek(0)
+    return handle

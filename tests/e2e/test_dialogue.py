@@ -1,0 +1,130 @@
+"""The whole dialogue, byte for byte, in the locales a Russian-speaking user may have."""
+
+import subprocess
+import time
+import unittest
+
+from harness import (CLOSING, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT, SECOND,
+                     SEPARATOR, Terminal, dialogue, read_all, run_scripted, start)
+
+LOCALES = [
+    ("ru_RU.UTF-8", "utf-8"),
+    ("ru_RU.KOI8-R", "koi8_r"),
+    ("ru_RU.IBM866", "cp866"),
+    ("ru_RU.CP1251", "cp1251"),
+    # The C locale's ASCII cannot show Russian: terminals today take UTF-8.
+    ("C", "utf-8"),
+    (None, "utf-8"),
+]
+
+
+class ScriptedRun(unittest.TestCase):
+    def check_run(self, result, expected_output, status):
+        self.assertEqual(result.output, expected_output)
+        self.assertEqual(result.status, status, result.stderr)
+        # No echo of the key, only the line end that lets the shell prompt start anew.
+        self.assertEqual(result.screen, b"\r\n")
+        self.assertEqual(result.mode_after, result.mode_before)
+        self.assertEqual(result.unread, 0)
+
+    def test_the_example_in_every_locale(self):
+        for locale, encoding in LOCALES:
+            with self.subTest(locale=locale):
+                result = run_scripted(EXAMPLE_INPUT, b"q", locale, encoding)
+                self.check_run(result, dialogue(EXAMPLE_RESULTS).encode(encoding), ord("q"))
+
+    def test_numbers_stay_in_the_classic_locale(self):
+        # ru_RU writes numbers with a decimal comma; the dialogue never does.
+        result = run_scripted(EXAMPLE_INPUT, b"q", "ru_RU.KOI8-R", "koi8_r")
+        self.check_run(result, dialogue(EXAMPLE_RESULTS).encode("koi8_r"), ord("q"))
+        for variable in ("LC_ALL", "LC_NUMERIC"):
+            with self.subTest(variable=variable):
+                env = {"PATH": "/usr/bin:/bin", variable: "ru_RU.UTF-8"}
+                with Terminal() as terminal, start(terminal, env=env, stdin=subprocess.PIPE,
+                                                   stdout=subprocess.PIPE) as process:
+                    process.stdin.write(EXAMPLE_INPUT)
+                    process.stdin.close()
+                    terminal.wait_until_raw(process)
+                    terminal.type(b"q")
+                    output = read_all(process.stdout)
+                    self.assertEqual(process.wait(timeout=10), ord("q"))
+                    self.assertEqual(output, dialogue(EXAMPLE_RESULTS).encode("utf-8"))
+
+    def test_a_failed_read_leaves_the_numbers_and_the_rest_runs(self):
+        result = run_scripted(b"1 2\n3 4\nabc\n5 6\n", b"q")
+        self.check_run(result, dialogue(["4+6i", "-2-2i", "-5+10i"]).encode(), ord("q"))
+
+    def test_a_decimal_comma_ends_the_input(self):
+        result = run_scripted(b"1,5 2\n3 4\n", b"q")
+        self.check_run(result, dialogue(["1+0i", "1+0i", "0+0i"]).encode(), ord("q"))
+
+    def test_empty_input_still_waits_for_the_key(self):
+        with Terminal() as terminal, start(terminal, stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.PIPE) as process:
+            terminal.wait_until_raw(process)
+            time.sleep(0.3)
+            self.assertIsNone(process.poll(), "the key wait must not end by itself")
+            terminal.type(b"x")
+            self.assertEqual(process.wait(timeout=10), ord("x"))
+            self.assertEqual(read_all(process.stdout), dialogue(["0+0i"] * 3).encode())
+
+    def test_without_a_controlling_terminal_the_status_is_255_at_once(self):
+        started = time.monotonic()
+        with open("/dev/null", "rb") as stdin, start(None, stdin=stdin,
+                                                     stdout=subprocess.PIPE) as process:
+            output = read_all(process.stdout)
+            status = process.wait(timeout=10)
+        self.assertEqual(status, 255)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(output, dialogue(["0+0i"] * 3).encode())
+
+
+class InteractiveRun(unittest.TestCase):
+    """A person at the terminal: every prompt is on the screen before they type."""
+
+    def test_the_example_as_the_terminal_shows_it(self):
+        lines = EXAMPLE_INPUT.decode().splitlines()
+        with Terminal() as terminal, start(terminal) as process:
+            before = terminal.mode()
+            expected = ""
+            for stage in range(3):
+                expected += HEADINGS[stage] + PROMPT
+                terminal.read_until(crlf(expected))
+                expected += type_line(terminal, lines[2 * stage]) + SECOND + PROMPT
+                terminal.read_until(crlf(expected))
+                expected += type_line(terminal, lines[2 * stage + 1])
+                expected += LABELS[stage] + EXAMPLE_RESULTS[stage] + SEPARATOR
+            expected += CLOSING
+            terminal.read_until(crlf(expected))
+            terminal.wait_until_raw(process)
+            terminal.type(b"q")
+            self.assertEqual(process.wait(timeout=10), ord("q"))
+            self.assertEqual(terminal.read_until(crlf(expected + "\n")), crlf(expected + "\n"))
+            self.assertEqual(terminal.mode(), before)
+            self.assertEqual(terminal.unread_input(), 0)
+
+    def test_numbers_typed_ahead_are_taken_without_waiting(self):
+        with Terminal() as terminal, start(terminal) as process:
+            terminal.read_until(crlf(HEADINGS[0] + PROMPT))
+            terminal.type(b"1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25\r")
+            screen = terminal.read_until(crlf(CLOSING))
+            terminal.wait_until_raw(process)
+            terminal.type(b"q")
+            self.assertEqual(process.wait(timeout=10), ord("q"))
+            expected = dialogue(EXAMPLE_RESULTS).replace(
+                PROMPT, PROMPT + "1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25\n", 1)
+            self.assertEqual(screen, crlf(expected))
+
+
+def type_line(terminal, line):
+    """Types a line and Enter; returns what the terminal echoes."""
+    terminal.type(line.encode() + b"\r")
+    return line + "\n"
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n").encode()
+
+
+if __name__ == "__main__":
+    unittest.main()
