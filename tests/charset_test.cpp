@@ -18,6 +18,10 @@ struct EncodeCase {
   std::string expected;
 };
 
+void PrintTo(const EncodeCase& test, std::ostream* out) {
+  *out << test.codeset << " " << test.utf8;
+}
+
 class Encode : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Encode, WritesTheTextInTheTerminalsSet) {
@@ -65,6 +69,10 @@ struct DecodeCase {
   int expected;
   std::string unread = "";
 };
+
+void PrintTo(const DecodeCase& test, std::ostream* out) {
+  *out << test.codeset << " " << testing::PrintToString(test.bytes);
+}
 
 class Decode : public testing::TestWithParam<DecodeCase> {};
 

@@ -22,6 +22,8 @@ struct Case {
   Complex expected;
 };
 
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
+
 Complex apply(const Case& test) {
   switch (test.operation) {
     case '+':

@@ -13,6 +13,8 @@ struct KeyCase {
   int expected;
 };
 
+void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }
+
 class DecodeKey : public testing::TestWithParam<KeyCase> {};
 
 // A key sent after a pause must stay unread, whatever came before it.

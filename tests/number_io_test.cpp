@@ -27,6 +27,10 @@ struct ReadCase {
   bool fails;
 };
 
+void PrintTo(const ReadCase& test, std::ostream* out) {
+  *out << testing::PrintToString(std::string(test.typed));
+}
+
 class Read : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(Read, StoresOnlyThePartsThatWereRead) {
@@ -91,6 +95,8 @@ struct PrintCase {
   Complex z;
   const char* written;
 };
+
+void PrintTo(const PrintCase& test, std::ostream* out) { *out << test.written; }
 
 class Print : public testing::TestWithParam<PrintCase> {};
 

@@ -1,0 +1,103 @@
+"""The dialogue as a person sees it in a UTF-8 terminal (tmux draws the screen)."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import CALCULATOR
+
+TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
+
+# The screen of a whole run, before the key press, with trailing spaces dropped.
+EXPECTED_SCREEN = """
+ Сложение компл.чисел. Введите 1-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 1 2
+
+ Введите 2-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 3 4
+
+ Результат: Z3=Z1+Z2 = 4+6i
+ --------------------------------
+ Вычитание компл.чисел. Введите 1-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 1 2
+
+ Введите 2-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 3 4
+
+ Результат: Z3=Z1-Z2 = -2-2i
+ --------------------------------
+ Умножение компл.чисел. Введите 1-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 1.5 -2.5
+
+ Введите 2-е число:
+
+ Введите веществ. и мнимую части компл.числа (через пробел): 0.5 0.25
+
+ Результат: Z3=Z1*Z2 = 1.375-0.875i
+ --------------------------------
+ Для выхода - нажмите клавишу"""
+
+PROMPT_END = "(через пробел):"
+
+
+class Screen(unittest.TestCase):
+    def setUp(self):
+        self.socket_dir = tempfile.TemporaryDirectory()
+        self.socket = os.path.join(self.socket_dir.name, "tmux")
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
+               "TERM": "xterm-256color"}
+        self.env = env
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
+                  "-e", "LANG=ru_RU.UTF-8", CALCULATOR)
+        self.tmux("set-option", "-t", "0", "remain-on-exit", "on")
+
+    def tearDown(self):
+        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
+                       capture_output=True, env=self.env)
+        self.socket_dir.cleanup()
+
+    def tmux(self, *args):
+        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
+                              capture_output=True, check=True, env=self.env,
+                              timeout=10).stdout.decode()
+
+    def screen(self):
+        lines = self.tmux("capture-pane", "-p", "-t", "0").split("\n")
+        return "\n".join(line.rstrip() for line in lines).rstrip("\n")
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + 10
+        while not condition(self.screen()):
+            if time.monotonic() > deadline:
+                self.fail(f"the screen never showed {what}:\n{self.screen()}")
+            time.sleep(0.02)
+
+    def prompts_shown(self, count):
+        self.wait_for(lambda screen: screen.count(PROMPT_END) == count and
+                      screen.endswith(PROMPT_END), f"prompt {count}")
+
+    def test_a_whole_run_on_the_screen(self):
+        numbers = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
+        for count, typed in enumerate(numbers, start=1):
+            self.prompts_shown(count)
+            self.tmux("send-keys", "-t", "0", "-l", typed)
+            self.tmux("send-keys", "-t", "0", "Enter")
+        self.wait_for(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.assertEqual(self.screen(), EXPECTED_SCREEN)
+        self.tmux("send-keys", "-t", "0", "-l", "й")
+        self.wait_for(lambda screen: self.pane("pane_dead_status") != "", "the end of the program")
+        self.assertEqual(self.pane("pane_dead_status"), "169")
+
+    def pane(self, variable):
+        return self.tmux("display-message", "-p", "-t", "0", f"#{{{variable}}}").strip()
+
+
+if __name__ == "__main__":
+    unittest.main()
