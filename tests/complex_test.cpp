@@ -5,14 +5,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+#include "make_complex.h"
 
-Complex c(float re, float im) {
-  Complex z;
-  z.re = re;
-  z.im = im;
-  return z;
-}
+namespace {
 
 struct Case {
   const char* name;

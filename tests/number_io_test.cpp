@@ -8,18 +8,12 @@
 #include <sstream>
 
 #include "iconv_helper.h"
+#include "make_complex.h"
 
 namespace {
 
 const std::string kPrompt =
     cp866_of("\n Введите веществ. и мнимую части компл.числа (через пробел): ");
-
-Complex c(float re, float im) {
-  Complex z;
-  z.re = re;
-  z.im = im;
-  return z;
-}
 
 struct ReadCase {
   const char* typed;

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "complex/complex.h"
+#include "make_complex.h"
 
 namespace {
 
@@ -86,35 +87,28 @@ class Operands {
     const float x = std::ldexp(mantissa(random_), exponent(random_));
     return random_() % 2 ? -x : x;
   }
-  Complex pair(float re, float im) {
-    Complex z;
-    z.re = re;
-    z.im = im;
-    return z;
-  }
-
   // One pair of operands of the kind chosen by `kind`.
   std::pair<Complex, Complex> draw(int kind) {
     switch (kind) {
       case 0:
-        return {pair(any(), any()), pair(any(), any())};
+        return {c(any(), any()), c(any(), any())};
       case 1: {  // ordinary magnitudes
-        return {pair(scaled(-20, 20), scaled(-20, 20)), pair(scaled(-20, 20), scaled(-20, 20))};
+        return {c(scaled(-20, 20), scaled(-20, 20)), c(scaled(-20, 20), scaled(-20, 20))};
       }
       case 2: {  // wide exponent gaps
-        return {pair(scaled(-60, 60), scaled(-60, 60)), pair(scaled(-60, 60), scaled(-60, 60))};
+        return {c(scaled(-60, 60), scaled(-60, 60)), c(scaled(-60, 60), scaled(-60, 60))};
       }
       case 3: {  // subnormal and underflowing results
-        return {pair(scaled(-90, -50), scaled(-149, -120)), pair(scaled(-90, -50), scaled(-20, 0))};
+        return {c(scaled(-90, -50), scaled(-149, -120)), c(scaled(-90, -50), scaled(-20, 0))};
       }
       case 4: {  // sums and differences that cancel
-        const Complex a = pair(scaled(-30, 30), scaled(-30, 30));
-        return {a, pair(-near(a.re, 4), near(a.im, 4))};
+        const Complex a = c(scaled(-30, 30), scaled(-30, 30));
+        return {a, c(-near(a.re, 4), near(a.im, 4))};
       }
       default: {  // partial products that cancel: a.re*b.re close to a.im*b.im
         const float ar = scaled(-30, 30), ai = scaled(-30, 30), br = scaled(-30, 30);
         const float bi = near(static_cast<float>(static_cast<double>(ar) * br / ai), 3);
-        return {pair(ar, ai), pair(br, random_() % 2 ? bi : -bi)};
+        return {c(ar, ai), c(br, random_() % 2 ? bi : -bi)};
       }
     }
   }

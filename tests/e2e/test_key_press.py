@@ -81,6 +81,9 @@ class KeyValues(unittest.TestCase):
             terminal.type(b"\x1b")
             self.assertEqual(process.wait(timeout=10), 27)
             terminal.type(b"x")
+            deadline = time.monotonic() + 5
+            while terminal.unread_input() == 0 and time.monotonic() < deadline:
+                time.sleep(0.01)
             self.assertEqual(terminal.unread_input(), 1, "the later key is the shell's")
 
 
@@ -97,12 +100,14 @@ class KeyWait(unittest.TestCase):
             with start(terminal, stdin=stdin, stdout=subprocess.PIPE) as process:
                 self.assertEqual(process.wait(timeout=10), ord("k"))
 
-    def test_a_window_resize_does_not_end_the_wait(self):
+    def test_a_window_resize_or_a_stop_does_not_end_the_wait(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
                 self.start_waiting(terminal, stdin) as process:
             for rows in (30, 40, 50):
                 fcntl.ioctl(terminal.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 90, 0, 0))
                 os.kill(process.pid, signal.SIGWINCH)
+            os.kill(process.pid, signal.SIGSTOP)
+            os.kill(process.pid, signal.SIGCONT)
             time.sleep(0.3)
             self.assertIsNone(process.poll())
             terminal.type(b"w")

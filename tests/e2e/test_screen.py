@@ -1,6 +1,7 @@
 """The dialogue as a person sees it in a UTF-8 terminal (tmux draws the screen)."""
 
 import os
+import shlex
 import subprocess
 import tempfile
 import time
@@ -54,9 +55,9 @@ class Screen(unittest.TestCase):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
                "TERM": "xterm-256color"}
         self.env = env
+        # The shell shows the exit status as a person would ask for it.
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
-                  "-e", "LANG=ru_RU.UTF-8", CALCULATOR)
-        self.tmux("set-option", "-t", "0", "remain-on-exit", "on")
+                  "-e", "LANG=ru_RU.UTF-8", f"{shlex.quote(CALCULATOR)}; echo status=$?; sleep 60")
 
     def tearDown(self):
         subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
@@ -92,11 +93,10 @@ class Screen(unittest.TestCase):
         self.wait_for(lambda screen: screen.endswith("клавишу"), "the closing text")
         self.assertEqual(self.screen(), EXPECTED_SCREEN)
         self.tmux("send-keys", "-t", "0", "-l", "й")
-        self.wait_for(lambda screen: self.pane("pane_dead_status") != "", "the end of the program")
-        self.assertEqual(self.pane("pane_dead_status"), "169")
-
-    def pane(self, variable):
-        return self.tmux("display-message", "-p", "-t", "0", f"#{{{variable}}}").strip()
+        # No echo of the key, and the line end after it puts the shell's
+        # output on a line of its own.
+        self.wait_for(lambda screen: "status=" in screen, "the end of the program")
+        self.assertEqual(self.screen(), EXPECTED_SCREEN + "\nstatus=169")
 
 
 if __name__ == "__main__":
