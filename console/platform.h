@@ -10,10 +10,7 @@ namespace console::platform {
 // character set, and returns once all of it has been handed to the system.
 void write_output(std::string_view cp866);
 
-// Waits for one key press on the terminal itself, never on standard input,
-// without echo and without Enter. The key's code page 866 byte as a signed
-// 8-bit number, 0 for a special key, and -1 at once when there is no
-// terminal to read.
+// console::read_key, as this platform reads its terminal.
 int read_key();
 
 }  // namespace console::platform

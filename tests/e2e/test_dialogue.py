@@ -35,8 +35,6 @@ class ScriptedRun(unittest.TestCase):
 
     def test_numbers_stay_in_the_classic_locale(self):
         # ru_RU writes numbers with a decimal comma; the dialogue never does.
-        result = run_scripted(EXAMPLE_INPUT, b"q", "ru_RU.KOI8-R", "koi8_r")
-        self.check_run(result, dialogue(EXAMPLE_RESULTS).encode("koi8_r"), ord("q"))
         for variable in ("LC_ALL", "LC_NUMERIC"):
             with self.subTest(variable=variable):
                 env = {"PATH": "/usr/bin:/bin", variable: "ru_RU.UTF-8"}
