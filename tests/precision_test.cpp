@@ -63,8 +63,10 @@ class Reference {
 };
 
 // Operands that reach the hard cases: any finite float, numbers of nearby or
-// distant magnitude, tiny ones whose products are subnormal, and pairs whose
-// sums or partial products nearly cancel.
+// distant magnitude, tiny ones whose products are subnormal, pairs whose sums
+// or partial products nearly cancel, and products that lie a hair off halfway
+// between two floats, where rounding to fewer than 64 bits first would round
+// the wrong way.
 class Operands {
  public:
   explicit Operands(std::uint64_t seed) : random_(seed) {}
@@ -87,6 +89,20 @@ class Operands {
     const float x = std::ldexp(mantissa(random_), exponent(random_));
     return random_() % 2 ? -x : x;
   }
+  // (1 + k/4096)(1 + j/4096) with k and j odd is exactly halfway between two
+  // floats; the other partial product, 2^-54 to 2^-61 of it, tips it one way.
+  std::pair<Complex, Complex> nearly_halfway(bool in_imaginary_part) {
+    std::uniform_int_distribution<int> odd(0, 1023);
+    const float u = 1.0f + static_cast<float>(2 * odd(random_) + 1) / 4096.0f;
+    const float v = 1.0f + static_cast<float>(2 * odd(random_) + 1) / 4096.0f;
+    const float t1 = scaled(-30, -27), t2 = scaled(-31, -27);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    const int left = exponent(random_), right = exponent(random_);
+    const Complex a = c(std::ldexp(u, left), std::ldexp(t1, left));
+    const float b_re = in_imaginary_part ? t2 : v, b_im = in_imaginary_part ? v : t2;
+    return {a, c(std::ldexp(b_re, right), std::ldexp(b_im, right))};
+  }
+
   // One pair of operands of the kind chosen by `kind`.
   std::pair<Complex, Complex> draw(int kind) {
     switch (kind) {
@@ -105,6 +121,10 @@ class Operands {
         const Complex a = c(scaled(-30, 30), scaled(-30, 30));
         return {a, c(-near(a.re, 4), near(a.im, 4))};
       }
+      case 6:
+        return nearly_halfway(false);
+      case 7:
+        return nearly_halfway(true);
       default: {  // partial products that cancel: a.re*b.re close to a.im*b.im
         const float ar = scaled(-30, 30), ai = scaled(-30, 30), br = scaled(-30, 30);
         const float bi = near(static_cast<float>(static_cast<double>(ar) * br / ai), 3);
@@ -121,7 +141,7 @@ std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
 TEST(Precision, EveryResultPartIsRoundedOnceFromTheExtendedResult) {
   constexpr int kPairs = 1'200'000;
-  constexpr int kKinds = 6;
+  constexpr int kKinds = 8;
   Reference reference;
   Operands operands(20261221);
   int mismatches = 0;
@@ -149,18 +169,24 @@ TEST(Precision, EveryResultPartIsRoundedOnceFromTheExtendedResult) {
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST(Precision, TheDrawsReachSubnormalAndCancellingResults) {
+// The draws must reach the results that a weaker rounding gets wrong.
+TEST(Precision, TheDrawsReachSubnormalCancellingAndNearlyHalfwayResults) {
   Operands operands(20261221);
-  int subnormal = 0, cancelled = 0;
-  for (int i = 0; i < 60'000; ++i) {
-    const auto [a, b] = operands.draw(i % 6);
+  int subnormal = 0, single_differs = 0, double_differs = 0;
+  for (int i = 0; i < 80'000; ++i) {
+    const auto [a, b] = operands.draw(i % 8);
     const Complex product = a * b;
     if (std::fpclassify(product.re) == FP_SUBNORMAL) ++subnormal;
-    const float naive = a.re * b.re - a.im * b.im;
-    if (naive != product.re) ++cancelled;
+    if (a.re * b.re - a.im * b.im != product.re) ++single_differs;
+    const double re = static_cast<double>(a.re) * b.re - static_cast<double>(a.im) * b.im;
+    const double im = static_cast<double>(a.re) * b.im + static_cast<double>(a.im) * b.re;
+    if (static_cast<float>(re) != product.re || static_cast<float>(im) != product.im) {
+      ++double_differs;
+    }
   }
   EXPECT_GT(subnormal, 1000);
-  EXPECT_GT(cancelled, 1000);
+  EXPECT_GT(single_differs, 1000);
+  EXPECT_GT(double_differs, 1000);
 }
 
 }  // namespace
