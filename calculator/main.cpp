@@ -11,7 +11,8 @@ int main() {
   // Everything written is on the screen before the next read or the key wait.
   std::cout << std::unitbuf;
 
-  // Zero until first read, so that a first read that fails leaves a number.
+  // Zero from the start: reads that fail before any succeeded leave zeros,
+  // never an unset value.
   Complex z1{}, z2{}, z3{};
   for (const Stage& stage : kStages) {
     std::cout << stage.heading;
