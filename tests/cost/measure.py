@@ -3,14 +3,13 @@ dialogue with plain iostreams: instructions counted by callgrind, and peak
 resident memory, in a UTF-8 and in a KOI8-R locale."""
 
 import os
-import subprocess
 import sys
 import tempfile
 
 CALCULATOR, BASELINE = sys.argv[1], sys.argv[2]
 os.environ["CALCULATOR"] = CALCULATOR
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import EXAMPLE_INPUT, Terminal, open_input  # noqa: E402
+from harness import EXAMPLE_INPUT, Terminal, open_input, start  # noqa: E402
 
 VALGRIND = os.environ.get("VALGRIND", "valgrind")
 TIME = os.environ.get("GNU_TIME", "/usr/bin/time")
@@ -23,20 +22,12 @@ def run(command, locale, needs_key):
     """Runs `command` once as the calculator is run, waiting for its end."""
     with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
             open(os.devnull, "wb") as stdout:
-
-        def controlling_terminal():
-            import fcntl
-            import termios
-            fcntl.ioctl(terminal.slave, termios.TIOCSCTTY, 0)
-
-        process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
-                                   env={"PATH": "/usr/bin:/bin", "LANG": locale},
-                                   start_new_session=True, preexec_fn=controlling_terminal,
-                                   pass_fds=(terminal.slave,))
-        if needs_key:
-            terminal.wait_until_raw(process, timeout=120)
-            terminal.type(b"q")
-        status = process.wait(timeout=300)
+        with start(terminal, env={"PATH": "/usr/bin:/bin", "LANG": locale}, stdin=stdin,
+                   stdout=stdout, command=command) as process:
+            if needs_key:
+                terminal.wait_until_raw(process, timeout=120)
+                terminal.type(b"q")
+            status = process.wait(timeout=300)
         if status != (ord("q") if needs_key else 0):
             raise SystemExit(f"{command} ended with {status}")
 

@@ -118,9 +118,11 @@ class Terminal:
         return self.screen
 
 
-def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False):
-    """Starts the calculator in a session of its own whose controlling terminal
-    is `terminal` (or none). Standard input and output default to the terminal."""
+def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False,
+          command=None):
+    """Starts the calculator (or `command`) in a session of its own whose
+    controlling terminal is `terminal` (or none). Standard input and output
+    default to the terminal."""
 
     def enter_session():
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
@@ -131,7 +133,7 @@ def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, clo
 
     slave = terminal.slave if terminal is not None else subprocess.DEVNULL
     return subprocess.Popen(
-        [CALCULATOR],
+        [CALCULATOR] if command is None else command,
         stdin=slave if stdin is None else stdin,
         stdout=slave if stdout is None else stdout,
         stderr=subprocess.PIPE,
