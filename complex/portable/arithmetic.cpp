@@ -3,13 +3,13 @@
 // 64-bit significand as the x87 would hold it, then rounded to single
 // precision, subnormals and overflow included.
 
+#include "complex/arithmetic.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
-
-#include "complex/arithmetic.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ Exact exact(float x) {
   const int biased = static_cast<int>(bits >> kFloatFractionBits & 0xFF);
   const std::uint32_t fraction = bits & ((1u << kFloatFractionBits) - 1);
   if (biased == 0) return {negative, fraction, kMinFloatExponent};
-  return {negative, fraction | 1u << kFloatFractionBits,
-          biased - kFloatBias - kFloatFractionBits};
+  return {negative, fraction | 1u << kFloatFractionBits, biased - kFloatBias - kFloatFractionBits};
 }
 
 // Exact: two 24-bit significands make at most 48 bits.
@@ -69,8 +68,8 @@ float to_float(Exact x) {
   if (x.significand == 0) return signed_float(x.negative, 0);
   int exponent = std::max(top(x) - kFloatFractionBits, kMinFloatExponent);
   const int shift = exponent - x.exponent;
-  std::uint64_t significand = shift <= 0 ? x.significand << -shift
-                                         : shifted_right_rounded(x.significand, shift);
+  std::uint64_t significand =
+      shift <= 0 ? x.significand << -shift : shifted_right_rounded(x.significand, shift);
   if (significand == std::uint64_t{1} << (kFloatFractionBits + 1)) {
     significand >>= 1;
     ++exponent;
@@ -81,7 +80,8 @@ float to_float(Exact x) {
   const int biased = exponent + kFloatFractionBits + kFloatBias;
   if (biased >= 0xFF) return signed_float(x.negative, 0xFFu << kFloatFractionBits);
   const auto fraction = static_cast<std::uint32_t>(significand) & ((1u << kFloatFractionBits) - 1);
-  return signed_float(x.negative, static_cast<std::uint32_t>(biased) << kFloatFractionBits | fraction);
+  return signed_float(x.negative,
+                      static_cast<std::uint32_t>(biased) << kFloatFractionBits | fraction);
 }
 
 // A 128-bit unsigned integer: room for two 48-bit terms with their leading
@@ -110,9 +110,7 @@ Wide plus(Wide a, Wide b) {
   return {a.high + b.high + (low < a.low ? 1u : 0u), low};
 }
 
-Wide minus(Wide a, Wide b) {
-  return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
-}
+Wide minus(Wide a, Wide b) { return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low}; }
 
 bool less(Wide a, Wide b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
 
@@ -125,8 +123,7 @@ Exact to_64_bits(bool negative, Wide x, int exponent) {
   if (shift <= 0) return {negative, x.low, exponent};
   const std::uint64_t kept = shift == 64 ? x.high : x.high << (64 - shift) | x.low >> shift;
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const std::uint64_t significand =
-      rounded(kept, (x.low & half) != 0, (x.low & (half - 1)) != 0);
+  const std::uint64_t significand = rounded(kept, (x.low & half) != 0, (x.low & (half - 1)) != 0);
   if (significand == 0) {  // carried out of 64 bits
     return {negative, std::uint64_t{1} << 63, exponent + shift + 1};
   }
@@ -145,7 +142,8 @@ float rounded_sum(Exact x, Exact y) {
   const int window = top(x) - 126;
   const Wide big = placed(x.significand, x.exponent - window);
   const int shift = y.exponent - window;
-  const Wide small = shift >= 0 ? placed(y.significand, shift) : placed_sticky(y.significand, -shift);
+  const Wide small =
+      shift >= 0 ? placed(y.significand, shift) : placed_sticky(y.significand, -shift);
   if (x.negative == y.negative) return to_float(to_64_bits(x.negative, plus(big, small), window));
   if (less(big, small)) return to_float(to_64_bits(y.negative, minus(small, big), window));
   const Wide difference = minus(big, small);

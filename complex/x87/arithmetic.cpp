@@ -1,6 +1,7 @@
+#include "complex/arithmetic.h"
+
 #include <limits>
 
-#include "complex/arithmetic.h"
 #include "complex/x87/control_word.h"
 
 namespace {
