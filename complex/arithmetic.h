@@ -17,3 +17,17 @@ struct Operations {
   static Complex difference(Complex a, Complex b);
   static Complex product(Complex a, Complex b);
 };
+
+// Each arithmetic's own source file defines its three.
+template <>
+Complex Operations<Arithmetic::x87>::sum(Complex a, Complex b);
+template <>
+Complex Operations<Arithmetic::x87>::difference(Complex a, Complex b);
+template <>
+Complex Operations<Arithmetic::x87>::product(Complex a, Complex b);
+template <>
+Complex Operations<Arithmetic::portable>::sum(Complex a, Complex b);
+template <>
+Complex Operations<Arithmetic::portable>::difference(Complex a, Complex b);
+template <>
+Complex Operations<Arithmetic::portable>::product(Complex a, Complex b);

@@ -3,9 +3,11 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# The arm64 libraries and GoogleTest's package file are found in the
+# multiarch folders (/usr/lib/aarch64-linux-gnu), the tools of the build
+# machine where they always are.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-
-# Libraries, headers and packages for the target only; programs of the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+# No -L /usr/aarch64-linux-gnu: its loader comes from the cross compiler's own
+# C library, the libraries from the arm64 packages, whose versions may differ.
+# Without it both come from the arm64 packages, as on a real ARM machine.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

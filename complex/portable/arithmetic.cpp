@@ -13,7 +13,7 @@
 
 namespace {
 
-// An exact binary value: -1^negative * significand * 2^exponent.
+// An exact binary value: (-1)^negative * significand * 2^exponent.
 struct Exact {
   bool negative;
   std::uint64_t significand;

@@ -12,7 +12,7 @@ import termios
 import time
 
 CALCULATOR = os.environ["CALCULATOR"]
-# A program built for another machine runs through its emulator (qemu-aarch64 ...).
+# A program built for another machine runs through its emulator (qemu-aarch64).
 COMMAND = shlex.split(os.environ.get("CALCULATOR_EMULATOR", "")) + [CALCULATOR]
 
 HEADINGS = [
