@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -20,6 +21,8 @@ struct Exact {
   int exponent;
 };
 
+// The bits of a float are read and written as IEEE single precision.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24);
 constexpr int kFloatBias = 127;
 constexpr int kFloatFractionBits = 23;
 constexpr int kMinFloatExponent = -149;  // of the last bit of the smallest subnormal
