@@ -5,12 +5,15 @@ import fcntl
 import os
 import resource
 import select
+import shlex
 import subprocess
 import tempfile
 import termios
 import time
 
 CALCULATOR = os.environ["CALCULATOR"]
+# A program built for another machine runs through its emulator (qemu-aarch64).
+COMMAND = shlex.split(os.environ.get("CALCULATOR_EMULATOR", "")) + [CALCULATOR]
 
 HEADINGS = [
     "\n Сложение компл.чисел. Введите 1-е число: \n",
@@ -133,7 +136,7 @@ def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, clo
 
     slave = terminal.slave if terminal is not None else subprocess.DEVNULL
     return subprocess.Popen(
-        [CALCULATOR] if command is None else command,
+        COMMAND if command is None else command,
         stdin=slave if stdin is None else stdin,
         stdout=slave if stdout is None else stdout,
         stderr=subprocess.PIPE,

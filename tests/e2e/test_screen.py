@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import CALCULATOR
+from harness import COMMAND
 
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 
@@ -57,7 +57,7 @@ class Screen(unittest.TestCase):
         self.env = env
         # The shell shows the exit status as a person would ask for it.
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
-                  "-e", "LANG=ru_RU.UTF-8", f"{shlex.quote(CALCULATOR)}; echo status=$?; sleep 60")
+                  "-e", "LANG=ru_RU.UTF-8", f"{shlex.join(COMMAND)}; echo status=$?; sleep 60")
 
     def tearDown(self):
         subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
