@@ -33,6 +33,7 @@ class CharacterDecoder {
 //   SS3    'O' parameter-bytes* final-byte
 //   ALT    ESC sequence            (Alt with a key that sends a sequence)
 //   ALT    character               (Alt with a character key)
+//   HELD   ESC*                    (Escape held down: its repeats, then a pause)
 class EscapeSequence {
  public:
   enum class Step {
@@ -41,6 +42,8 @@ class EscapeSequence {
     kCharacter,  // this byte starts a character that ends it
   };
   Step feed(unsigned char byte);
+  // Nothing but ESCs so far, as when Escape is held down.
+  bool escapes_only() const { return state_ == State::kStart; }
 
  private:
   enum class State { kStart, kCsiStart, kLinuxFunctionKey, kParameters };
