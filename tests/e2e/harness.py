@@ -118,6 +118,16 @@ class Terminal:
         return self.screen
 
 
+class Program(subprocess.Popen):
+    """A started program that a failing test kills before it waits for it, so
+    that a program still waiting for input cannot hold the test up."""
+
+    def __exit__(self, exc_type, value, traceback):
+        if exc_type is not None and self.poll() is None:
+            self.kill()
+        return super().__exit__(exc_type, value, traceback)
+
+
 def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False,
           command=None):
     """Starts the calculator (or `command`) in a session of its own whose
@@ -132,7 +142,7 @@ def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, clo
             os.close(0)
 
     slave = terminal.slave if terminal is not None else subprocess.DEVNULL
-    return subprocess.Popen(
+    return Program(
         [CALCULATOR] if command is None else command,
         stdin=slave if stdin is None else stdin,
         stdout=slave if stdout is None else stdout,
