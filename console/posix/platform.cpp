@@ -5,12 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "console/key_decoder.h"
 #include "console/posix/charset.h"
@@ -79,10 +78,12 @@ void put_mode_back() {
 // the shell: its read stops it, and it takes the terminal up when continued
 // in the foreground.
 void take_up_raw_mode() {
-  if (!in_foreground()) return;
   termios current;
   if (tcgetattr(wait_fd, &current) != 0) return;
   if (raw_mode_on && is_raw(current)) return;
+  // Someone else's mode now, as the shell's after a stop: not ours to put back.
+  raw_mode_on = 0;
+  if (!in_foreground()) return;
   saved_mode = current;
   raw_mode = raw_from(current);
   // Set before the change, so that a signal in between puts the mode back.
@@ -136,37 +137,30 @@ void continue_waiting(int) {
   errno = saved_errno;
 }
 
-// Every signal whose default action ends the process, with a core or without.
-std::vector<int> ending_signals() {
-  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                              SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                              SIGXCPU, SIGXFSZ, SIGSYS,  SIGVTALRM, SIGPROF};
-  // Ending by default where they exist (on Linux), under these names.
+// Every signal whose default action ends the process, with a core or without,
+// but the real-time ones.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,   SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGPROF, SIGVTALRM,
+// Ending by default where they exist (on Linux).
 #ifdef SIGSTKFLT
-  signals.push_back(SIGSTKFLT);
+    SIGSTKFLT,
 #endif
 #ifdef SIGPOLL
-  signals.push_back(SIGPOLL);
+    SIGPOLL,
 #endif
 #ifdef SIGPWR
-  signals.push_back(SIGPWR);
+    SIGPWR,
 #endif
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
-  return signals;
-}
-
-struct Caught {
-  int signal;
-  void (*handler)(int);
 };
 
-std::vector<Caught> caught_signals() {
-  std::vector<Caught> caught;
-  for (const int signal : ending_signals()) caught.push_back({signal, end_as_by_default});
-  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU})
-    caught.push_back({signal, stop_as_by_default});
-  caught.push_back({SIGCONT, continue_waiting});
-  return caught;
+// Calls visit(signal, handler) for every signal the key wait handles.
+template <typename Visit>
+void for_each_handled_signal(Visit visit) {
+  for (const int signal : kEndingSignals) visit(signal, end_as_by_default);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal, end_as_by_default);
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) visit(signal, stop_as_by_default);
+  visit(SIGCONT, continue_waiting);
 }
 
 // No signal reaches a handler while the key wait takes the terminal or gives
@@ -220,24 +214,25 @@ class RawMode {
 
  private:
   // A signal that the process ignores, or that someone else handles, is left
-  // as it is.
+  // as it is. Signals are held meanwhile, so none meets a handler it should
+  // not have had.
   void catch_signals() {
-    for (const Caught& caught : caught_signals()) {
-      struct sigaction previous;
-      sigaction(caught.signal, nullptr, &previous);
-      if (previous.sa_handler != SIG_DFL) continue;
-      set_action(caught.signal, caught.handler);
-      previous_.push_back({caught.signal, previous});
-    }
+    for_each_handled_signal([this](int signal, void (*handler)(int)) {
+      set_action(signal, handler, &previous_[signal]);
+      caught_[signal] = previous_[signal].sa_handler == SIG_DFL;
+      if (!caught_[signal]) sigaction(signal, &previous_[signal], nullptr);
+    });
   }
 
   void release_signals() {
-    for (const auto& [signal, action] : previous_) sigaction(signal, &action, nullptr);
-    previous_.clear();
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (caught_[signal]) sigaction(signal, &previous_[signal], nullptr);
+    }
   }
 
   bool active_ = false;
-  std::vector<std::pair<int, struct sigaction>> previous_;
+  std::array<struct sigaction, NSIG> previous_;
+  std::array<bool, NSIG> caught_{};
 };
 
 class TerminalBytes : public KeyBytes {
