@@ -76,7 +76,7 @@ TEST(Read, AfterAFailureEveryReadPromptsAndTakesNothing) {
 TEST(Read, NumbersTypedAheadServeTheNextReads) {
   std::istringstream in("1 2 3 4\n");
   std::ostringstream out;
-  Complex first, second;
+  Complex first = c(0, 0), second = c(0, 0);
   console::read(first, in, out);
   console::read(second, in, out);
   EXPECT_EQ(first.re, 1);
