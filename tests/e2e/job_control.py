@@ -22,7 +22,7 @@ def run_in_foreground(argv):
     os.tcsetpgrp(terminal, os.getpid())
     signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTTOU})
     os.close(terminal)
-    os.execv(argv[0], argv)
+    os.execvp(argv[0], argv)
 
 
 def main():

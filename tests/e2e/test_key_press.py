@@ -63,6 +63,9 @@ ENDING_SIGNALS = [
     signal.SIGVTALRM, signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR, signal.SIGSYS,
     signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX,
 ]
+# qemu-user keeps the host's first real-time signals for its own use and hands
+# the guest others in their place, so under it these never reach the program.
+EMULATOR_KEEPS = {signal.SIGRTMIN, signal.SIGRTMIN + 1}
 NO_FAULT_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 
 # Signals that stop the process, and whether it gives the terminal back first
@@ -239,6 +242,8 @@ class KeyWait(unittest.TestCase):
         for sig in ENDING_SIGNALS:
             with self.subTest(signal=signal_name(sig)), Terminal() as terminal, \
                     open_input(EXAMPLE_INPUT) as stdin:
+                if sig in EMULATOR_KEEPS and os.environ.get("CALCULATOR_EMULATOR"):
+                    self.skipTest("the emulator does not pass this signal on")
                 before = terminal.mode()
                 with start_waiting(terminal, stdin, env=env) as process:
                     self.assertNotEqual(terminal.mode(), before)
