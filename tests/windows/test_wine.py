@@ -46,11 +46,12 @@ class WineTerminal(unittest.TestCase):
                        capture_output=True, env=self.env)
         self.socket_dir.cleanup()
 
-    def start(self, redirect=""):
+    def start(self, redirect="", command=None):
         # The shell shows the exit status as a person would ask for it.
-        command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?; sleep 60"
+        if command is None:
+            command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?"
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
-                  "-e", "LANG=ru_RU.UTF-8", command)
+                  "-e", "LANG=ru_RU.UTF-8", command + "; sleep 60")
 
     def tmux(self, *args):
         return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
@@ -131,6 +132,25 @@ class KeyValues(WineTerminal):
                                 "no echo, only the line end")
                 self.tearDown()
                 self.setUp()
+
+
+class Cmd(WineTerminal):
+    def test_cmd_shows_the_value_and_gets_no_key_after_it(self):
+        program = "Z:" + CALCULATOR.replace("/", "\\")
+        self.start(command=f"{shlex.quote(WINE)} cmd /v:on /c "
+                   f"'{program} & echo status=!errorlevel! & set /p rest=rest: & echo rest=[!rest!]'")
+        self.prompts_shown(1)
+        self.type("-l", ALL_NUMBERS)
+        self.type("Enter")
+        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        # Two keys at once, as a paste sends them: the second one is dropped.
+        self.type("-l", "йw")
+        self.wait_for_screen(lambda screen: screen.endswith("rest:"), "cmd's own prompt")
+        self.type("-l", "x")
+        self.type("Enter")
+        self.wait_for_screen(lambda screen: "rest=[" in screen, "what cmd read")
+        self.assertTrue(self.screen().endswith("клавишу\nstatus=-87\nrest: x\nrest=[x]"),
+                        self.screen())
 
 
 class RedirectedOutput(WineTerminal):
