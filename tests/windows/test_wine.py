@@ -107,11 +107,14 @@ class Dialogue(WineTerminal):
 # the Windows exit code.
 KEYS = [
     ("letter", ["-l", "q"], 113),
+    ("capital letter", ["-l", "Q"], 81),
     ("enter", ["Enter"], 13),
     ("escape", ["Escape"], 27),
     ("cursor up", ["Up"], 0),
     ("f5", ["F5"], 0),
     ("ctrl+c", ["C-c"], 3),
+    # Wine sends a press of Ctrl on its own first.
+    ("ctrl+d", ["C-d"], 4),
     ("alt+x", ["M-x"], 0),
     ("й, sent as UTF-8", ["-l", "й"], 169),
 ]
