@@ -37,14 +37,21 @@ class WineTerminal(unittest.TestCase):
 
     def setUp(self):
         self.socket_dir = tempfile.TemporaryDirectory()
+        self.runs = 0
         self.socket = os.path.join(self.socket_dir.name, "tmux")
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
                     "TERM": "xterm-256color", **WINE_ENV}
 
     def tearDown(self):
+        self.end_terminal()
+        self.socket_dir.cleanup()
+
+    def end_terminal(self):
         subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
                        capture_output=True, env=self.env)
-        self.socket_dir.cleanup()
+        # A server just killed may still hold its socket: the next one gets its own.
+        self.runs += 1
+        self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
 
     def start(self, redirect="", command=None):
         # The shell shows the exit status as a person would ask for it.
@@ -124,17 +131,19 @@ class KeyValues(WineTerminal):
     def test_keys_end_the_run_with_their_value(self):
         for name, keys, status in KEYS:
             with self.subTest(key=name):
+                self.end_terminal()
                 self.start()
                 self.prompts_shown(1)
                 self.type("-l", ALL_NUMBERS)
                 self.type("Enter")
                 self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+                # The wait begins just after the closing text; a Ctrl+C before
+                # it would end the program as a break.
+                time.sleep(0.2)
                 self.type(*keys)
                 self.assertEqual(self.status(), status)
                 self.assertTrue(self.screen().endswith("клавишу\nstatus=" + str(status)),
                                 "no echo, only the line end")
-                self.tearDown()
-                self.setUp()
 
 
 class Cmd(WineTerminal):
