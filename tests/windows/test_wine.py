@@ -10,10 +10,11 @@ import tempfile
 import time
 import unittest
 
-from harness import EXAMPLE_RESULTS, dialogue
+from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
 from test_screen import EXPECTED_SCREEN, PROMPT_END
 
 CALCULATOR = os.environ["CALCULATOR"]
+INJECT_INPUT = os.environ["INJECT_INPUT"]
 WINE = os.environ.get("WINE", "wine")
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
@@ -146,23 +147,45 @@ class KeyValues(WineTerminal):
                                 "no echo, only the line end")
 
 
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 class Cmd(WineTerminal):
+    """Runs in cmd, which then shows the exit status and reads a line from
+    the same console: whatever the program left in the console's input."""
+
+    def start_in_cmd(self, commands):
+        self.start(command=f"{shlex.quote(WINE)} cmd /v:on /c '{commands} & echo status=!errorlevel!"
+                   " & set /p rest=rest: & echo rest=[!rest!]'")
+
+    def what_cmd_shows_after(self):
+        self.wait_for_screen(lambda screen: screen.endswith("rest:"), "cmd's own prompt")
+        self.type("-l", "x")
+        self.type("Enter")
+        self.wait_for_screen(lambda screen: "rest=[" in screen, "what cmd read")
+        return self.screen()[self.screen().rindex("клавишу"):]
+
     def test_cmd_shows_the_value_and_gets_no_key_after_it(self):
-        program = "Z:" + CALCULATOR.replace("/", "\\")
-        self.start(command=f"{shlex.quote(WINE)} cmd /v:on /c "
-                   f"'{program} & echo status=!errorlevel! & set /p rest=rest: & echo rest=[!rest!]'")
+        self.start_in_cmd(windows_path(CALCULATOR))
         self.prompts_shown(1)
         self.type("-l", ALL_NUMBERS)
         self.type("Enter")
         self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
         # Two keys at once, as a paste sends them: the second one is dropped.
         self.type("-l", "йw")
-        self.wait_for_screen(lambda screen: screen.endswith("rest:"), "cmd's own prompt")
-        self.type("-l", "x")
-        self.type("Enter")
-        self.wait_for_screen(lambda screen: "rest=[" in screen, "what cmd read")
-        self.assertTrue(self.screen().endswith("клавишу\nstatus=-87\nrest: x\nrest=[x]"),
-                        self.screen())
+        # The console's mode is back: cmd's line is echoed and ends with Enter.
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=-87\nrest: x\nrest=[x]")
+
+    def test_other_events_and_modifier_keys_do_not_end_the_wait(self):
+        numbers = os.path.join(self.socket_dir.name, "numbers")
+        with open(numbers, "wb") as file:
+            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+        # Focus, menu, window size and mouse events, a key release and the
+        # modifier and lock keys alone, then k, then z, all there before the wait.
+        self.start_in_cmd(f"{windows_path(INJECT_INPUT)} && "
+                          f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=107\nrest: x\nrest=[x]")
 
 
 class RedirectedOutput(WineTerminal):
