@@ -56,11 +56,16 @@ class ConsoleDevice {
   HANDLE handle_;
 };
 
-// The console input's mode before the key wait, for the control handler to
-// put back, and the event by which it hands on Ctrl+C.
+// The console input's mode before the key wait, for the control handler to put back.
 HANDLE waiting_input = INVALID_HANDLE_VALUE;
 DWORD saved_mode = 0;
-HANDLE ctrl_c_pressed = nullptr;
+
+// How the control handler hands Ctrl+C on to the wait. Never closed, since a
+// handler may still be running when the wait is over.
+HANDLE ctrl_c_pressed() {
+  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
 
 // Runs on a thread of its own. Ctrl+C is a key during the wait: Windows sends
 // it as one in this mode, but Wine's console raises it as a control event
@@ -68,7 +73,7 @@ HANDLE ctrl_c_pressed = nullptr;
 // down end the process as they would have, with the mode put back first.
 BOOL WINAPI on_control_event(DWORD event) {
   if (event == CTRL_C_EVENT) {
-    SetEvent(ctrl_c_pressed);
+    SetEvent(ctrl_c_pressed());
     return TRUE;
   }
   SetConsoleMode(waiting_input, saved_mode);
@@ -80,21 +85,19 @@ BOOL WINAPI on_control_event(DWORD event) {
 class KeyWaitMode {
  public:
   explicit KeyWaitMode(HANDLE input) : input_(input) {
-    if (!GetConsoleMode(input_, &saved_mode)) return;
-    ctrl_c_pressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (ctrl_c_pressed == nullptr) return;
+    if (!GetConsoleMode(input_, &saved_mode) || ctrl_c_pressed() == nullptr) return;
     waiting_input = input_;
     SetConsoleCtrlHandler(on_control_event, TRUE);
     const DWORD keys = saved_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                       ENABLE_PROCESSED_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
     active_ = SetConsoleMode(input_, keys) != 0;
-    if (!active_) release();
+    if (!active_) SetConsoleCtrlHandler(on_control_event, FALSE);
   }
 
   ~KeyWaitMode() {
     if (!active_) return;
     SetConsoleMode(input_, saved_mode);
-    release();
+    SetConsoleCtrlHandler(on_control_event, FALSE);
   }
 
   KeyWaitMode(const KeyWaitMode&) = delete;
@@ -103,13 +106,6 @@ class KeyWaitMode {
   bool active() const { return active_; }
 
  private:
-  void release() {
-    SetConsoleCtrlHandler(on_control_event, FALSE);
-    waiting_input = INVALID_HANDLE_VALUE;
-    CloseHandle(ctrl_c_pressed);
-    ctrl_c_pressed = nullptr;
-  }
-
   HANDLE input_;
   bool active_ = false;
 };
@@ -119,7 +115,7 @@ constexpr int kCtrlC = 3;
 // The first event of the console's input that is a key, or Ctrl+C raised as
 // a control event; -1 when the input cannot be read.
 int wait_for_key(HANDLE input) {
-  const HANDLE waits[] = {input, ctrl_c_pressed};
+  const HANDLE waits[] = {input, ctrl_c_pressed()};
   for (;;) {
     const DWORD ready = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (ready == WAIT_OBJECT_0 + 1) return kCtrlC;
