@@ -178,14 +178,21 @@ class Cmd(WineTerminal):
         self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=-87\nrest: x\nrest=[x]")
 
     def test_other_events_and_modifier_keys_do_not_end_the_wait(self):
-        numbers = os.path.join(self.socket_dir.name, "numbers")
-        with open(numbers, "wb") as file:
-            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
-        # Focus, menu, window size and mouse events, a key release and the
-        # modifier and lock keys alone, then k, then z, all there before the wait.
-        self.start_in_cmd(f"{windows_path(INJECT_INPUT)} && "
-                          f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
-        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=107\nrest: x\nrest=[x]")
+        # Standard input from a file, whole or empty (every read fails): the
+        # key still comes from the console.
+        for name, typed in (("numbers", EXAMPLE_INPUT.replace(b"\n", b"\r\n")), ("empty", b"")):
+            with self.subTest(input=name):
+                self.end_terminal()
+                stdin = os.path.join(self.socket_dir.name, name)
+                with open(stdin, "wb") as file:
+                    file.write(typed)
+                # Focus, menu, window size and mouse events, a key release and
+                # the modifier and lock keys alone, then k, then z, all there
+                # before the wait.
+                self.start_in_cmd(f"{windows_path(INJECT_INPUT)} && "
+                                  f"{windows_path(CALCULATOR)} < {windows_path(stdin)}")
+                self.assertEqual(self.what_cmd_shows_after(),
+                                 "клавишу\nstatus=107\nrest: x\nrest=[x]")
 
 
 class RedirectedOutput(WineTerminal):
