@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{c(0, kInf), "0+infi"}, PrintCase{c(-kInf, -kInf), "-inf-infi"}));
 
 TEST(Print, NumbersIgnoreTheGlobalCLocale) {
-  // The user's locale may use a decimal comma; the dialogue never does.
+  // The user's locale may use a decimal comma; the dialogue never does. The
+  // locale is named as POSIX names it, or else as Windows does.
   const char* previous = std::setlocale(LC_ALL, "ru_RU.UTF-8");
+  if (previous == nullptr) previous = std::setlocale(LC_ALL, "Russian_Russia.1251");
   ASSERT_NE(previous, nullptr) << "ru_RU.UTF-8 must be installed";
   std::ostringstream out;
   console::print(c(1.5f, -0.25f), out);
