@@ -1,9 +1,9 @@
 #pragma once
 
 // A complex number as two single-precision parts. Default construction leaves
-// both parts unset, like any plain value; the operations widen their operands
-// to the 80-bit extended format, compute there, and round each result part
-// to single precision exactly once.
+// both parts unset, like any plain value. Each part of a result is what the
+// 80-bit extended format holds of the exact result, rounded to single
+// precision exactly once, on every target.
 struct Complex {
   float re;
   float im;

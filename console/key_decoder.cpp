@@ -43,10 +43,8 @@ int decode_key(KeyBytes& bytes, CharacterDecoder& characters) {
   if (*first != kEscape) return as_value(characters.decode(*first, bytes));
 
   // Escape alone is told from a sequence by whether more bytes follow at once.
-  auto byte = bytes.next_soon();
-  if (!byte) return kEscape;
   EscapeSequence sequence;
-  for (; byte; byte = bytes.next_soon()) {
+  for (auto byte = bytes.next_soon(); byte; byte = bytes.next_soon()) {
     switch (sequence.feed(*byte)) {
       case EscapeSequence::Step::kMore:
         continue;
@@ -57,7 +55,8 @@ int decode_key(KeyBytes& bytes, CharacterDecoder& characters) {
         return 0;
     }
   }
-  return 0;
+  // The bytes stopped: Escape, held down or not, or a sequence cut short.
+  return sequence.escapes_only() ? kEscape : 0;
 }
 
 }  // namespace console

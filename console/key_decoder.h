@@ -27,12 +27,14 @@ class CharacterDecoder {
   virtual unsigned char decode(unsigned char lead, KeyBytes& bytes) = 0;
 };
 
-// What follows an ESC when a special key sends it:
+// What follows an ESC within one burst of bytes:
 //   CSI    '[' parameter-bytes* intermediate-bytes* final-byte
 //   LINUX  '[' '[' letter          (the Linux console's F1-F5)
 //   SS3    'O' parameter-bytes* final-byte
 //   ALT    ESC sequence            (Alt with a key that sends a sequence)
 //   ALT    character               (Alt with a character key)
+//   HELD   ESC*                    (Escape held down: its repeats; Escape, not a
+//                                   special key)
 class EscapeSequence {
  public:
   enum class Step {
@@ -41,6 +43,8 @@ class EscapeSequence {
     kCharacter,  // this byte starts a character that ends it
   };
   Step feed(unsigned char byte);
+  // Nothing but ESCs so far, as when Escape is held down.
+  bool escapes_only() const { return state_ == State::kStart; }
 
  private:
   enum class State { kStart, kCsiStart, kLinuxFunctionKey, kParameters };

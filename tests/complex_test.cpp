@@ -70,4 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SumOverflow", c(3e38f, -3e38f), '+', c(3e38f, -3e38f), c(kInf, -kInf)}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    SignsAndTies, Operations,
+    testing::Values(
+        // Zeros keep the signs of IEEE arithmetic.
+        Case{"ZeroDifferenceIsPositive", c(1, 0), '-', c(1, 0), c(0, 0)},
+        Case{"SumOfNegativeZeros", c(-0.0f, -0.0f), '+', c(-0.0f, -0.0f), c(-0.0f, -0.0f)},
+        Case{"ProductOfNegativeZeros", c(-0.0f, -0.0f), '*', c(1, 1), c(0, -0.0f)},
+        // Exactly halfway between two floats but for the other partial
+        // product: 2^-60 of it stays in 64 bits and decides the rounding,
+        // 2^-72 is lost there and the tie goes to even.
+        Case{"HairBelowHalfway", c(0x1.001p0f, 0x1p-30f), '*', c(0x1.003p0f, 0x1p-30f),
+             c(0x1.004002p0f, 0x1.002p-29f)},
+        Case{"RoundedTwiceToEven", c(0x1.001p0f, 0x1p-36f), '*', c(0x1.003p0f, 0x1p-36f),
+             c(0x1.004004p0f, 0x1.002p-35f)},
+        // The same at the top of the range, where even is infinity...
+        Case{"HairBelowOverflowStaysFinite", c(0x1.231cp74f, 0x1p34f), '*', c(0x1.c24p53f, 0x1p34f),
+             c(0x1.fffffep127f, 0x1.231c0ep108f)},
+        Case{"RoundedTwiceToInfinity", c(0x1.231cp74f, 0x1p29f), '*', c(0x1.c24p53f, 0x1p29f),
+             c(kInf, 0x1.231c0ep103f)},
+        // ...and at the bottom, between two subnormals.
+        Case{"RoundedTwiceToSubnormal", c(0x1.8p-75f, 0x1p-110f), '*', c(0x1p-74f, 0x1p-110f),
+             c(0x1p-148f, 0)}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 }  // namespace

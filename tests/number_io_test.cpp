@@ -76,7 +76,7 @@ TEST(Read, AfterAFailureEveryReadPromptsAndTakesNothing) {
 TEST(Read, NumbersTypedAheadServeTheNextReads) {
   std::istringstream in("1 2 3 4\n");
   std::ostringstream out;
-  Complex first, second;
+  Complex first = c(0, 0), second = c(0, 0);
   console::read(first, in, out);
   console::read(second, in, out);
   EXPECT_EQ(first.re, 1);
@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{c(0, kInf), "0+infi"}, PrintCase{c(-kInf, -kInf), "-inf-infi"}));
 
 TEST(Print, NumbersIgnoreTheGlobalCLocale) {
-  // The user's locale may use a decimal comma; the dialogue never does.
+  // The user's locale may use a decimal comma; the dialogue never does. The
+  // locale is named as POSIX names it, or else as Windows does.
   const char* previous = std::setlocale(LC_ALL, "ru_RU.UTF-8");
+  if (previous == nullptr) previous = std::setlocale(LC_ALL, "Russian_Russia.1251");
   ASSERT_NE(previous, nullptr) << "ru_RU.UTF-8 must be installed";
   std::ostringstream out;
   console::print(c(1.5f, -0.25f), out);

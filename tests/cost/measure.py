@@ -1,6 +1,10 @@
 """What a whole scripted run costs, against a bare program that writes the same
-dialogue with plain iostreams: instructions counted by callgrind, and peak
-resident memory, in a UTF-8 and in a KOI8-R locale."""
+dialogue with plain iostreams, in a UTF-8 and in a KOI8-R locale: instructions
+counted by callgrind, which are the same on every run with one toolchain and
+must stay within MAX_INSTRUCTIONS of the bare program's, and peak resident
+memory, which moves with the kernel and the locale files and is only shown.
+
+    measure.py complex-calculator cost_baseline"""
 
 import os
 import sys
@@ -14,7 +18,6 @@ from harness import EXAMPLE_INPUT, Terminal, open_input, start  # noqa: E402
 VALGRIND = os.environ.get("VALGRIND", "valgrind")
 TIME = os.environ.get("GNU_TIME", "/usr/bin/time")
 MAX_INSTRUCTIONS = 1.10
-MAX_MEMORY = 1.15
 RUNS = 5
 
 
@@ -67,8 +70,6 @@ def main():
               f"peak memory {ours_rss} KiB against {base_rss} KiB ({rss_ratio:.3f})")
         if ir_ratio > MAX_INSTRUCTIONS:
             failures.append(f"{locale}: instructions {ir_ratio:.3f} > {MAX_INSTRUCTIONS}")
-        if rss_ratio > MAX_MEMORY:
-            failures.append(f"{locale}: peak memory {rss_ratio:.3f} > {MAX_MEMORY}")
     if failures:
         raise SystemExit("too costly: " + "; ".join(failures))
 

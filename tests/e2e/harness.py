@@ -5,12 +5,15 @@ import fcntl
 import os
 import resource
 import select
+import shlex
 import subprocess
 import tempfile
 import termios
 import time
 
 CALCULATOR = os.environ["CALCULATOR"]
+# A program built for another machine runs through its emulator (qemu-aarch64).
+CALCULATOR_COMMAND = shlex.split(os.environ.get("CALCULATOR_EMULATOR", "")) + [CALCULATOR]
 
 HEADINGS = [
     "\n Сложение компл.чисел. Введите 1-е число: \n",
@@ -118,6 +121,16 @@ class Terminal:
         return self.screen
 
 
+class Program(subprocess.Popen):
+    """A started program that a failing test kills before it waits for it, so
+    that a program still waiting for input cannot hold the test up."""
+
+    def __exit__(self, exc_type, value, traceback):
+        if exc_type is not None and self.poll() is None:
+            self.kill()
+        return super().__exit__(exc_type, value, traceback)
+
+
 def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False,
           command=None):
     """Starts the calculator (or `command`) in a session of its own whose
@@ -132,8 +145,8 @@ def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, clo
             os.close(0)
 
     slave = terminal.slave if terminal is not None else subprocess.DEVNULL
-    return subprocess.Popen(
-        [CALCULATOR] if command is None else command,
+    return Program(
+        CALCULATOR_COMMAND if command is None else command,
         stdin=slave if stdin is None else stdin,
         stdout=slave if stdout is None else stdout,
         stderr=subprocess.PIPE,

@@ -6,11 +6,13 @@ import os
 import signal
 import struct
 import subprocess
+import sys
 import termios
 import time
 import unittest
 
-from harness import CLOSING, EXAMPLE_INPUT, Terminal, open_input, read_until, run_scripted, start
+from harness import (CALCULATOR_COMMAND, CLOSING, EXAMPLE_INPUT, Terminal, environment, open_input,
+                     read_until, run_scripted, start)
 
 KEYS = [
     ("letter", b"a", 97),
@@ -53,6 +55,117 @@ CYRILLIC = [
     ("ru_RU.IBM866", "cp866"),
 ]
 
+# Every signal whose default action ends the process, with a core or without.
+ENDING_SIGNALS = [
+    signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
+    signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE,
+    signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
+    signal.SIGVTALRM, signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR, signal.SIGSYS,
+    signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX,
+]
+# qemu-user keeps the host's first real-time signals for its own use and hands
+# the guest others in their place, so under it these never reach the program.
+EMULATOR_KEEPS = {signal.SIGRTMIN, signal.SIGRTMIN + 1}
+NO_FAULT_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+
+# Signals that stop the process, and whether it gives the terminal back first
+# (SIGSTOP reaches no handler).
+STOPS = [
+    (signal.SIGTSTP, True),
+    (signal.SIGTTIN, True),
+    (signal.SIGTTOU, True),
+    (signal.SIGSTOP, False),
+]
+
+# Several bytes at once at the prompt: the first key counts, the rest is dropped.
+BURSTS = [
+    ("a paste with a line end", b"qecho LEAKED\r", 113),
+    ("a letter held down", b"j" * 8, ord("j")),
+    ("a cursor key held down", b"\x1b[B" * 8, 0),
+    ("Cyrillic typed fast", "йцук".encode(), 169),
+]
+
+# How long the program waits for a key's further bytes.
+KEY_WAIT = 0.1
+
+# Up as Escape and then "[A", split by a pause (None: until the program ends):
+# the status, and the bytes left unread.
+SPLIT_KEYS = [
+    ("shorter than the wait", 0.02, 0, 0),
+    ("longer than the wait", None, 27, 2),
+]
+
+JOB_CONTROL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_control.py")
+
+
+def signal_name(number):
+    try:
+        return signal.Signals(number).name
+    except ValueError:
+        return f"SIGRTMIN+{number - signal.SIGRTMIN}"
+
+
+def start_waiting(terminal, stdin, env=None, as_a_job=False):
+    """The program, once it waits for the key (under a job-control parent if
+    `as_a_job`, which gives its job's process id on standard error)."""
+    command = [sys.executable, JOB_CONTROL, *CALCULATOR_COMMAND] if as_a_job else None
+    process = start(terminal, stdin=stdin, stdout=subprocess.PIPE, env=env, command=command)
+    try:
+        read_until(process.stdout, CLOSING.encode())
+        terminal.wait_until_raw(process)
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+    return process
+
+
+def wait_until_stopped(pid, timeout=10):
+    deadline = time.monotonic() + timeout
+    while True:
+        with open(f"/proc/{pid}/stat") as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+        if state in ("T", "t"):
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the program never stopped (state {state})")
+        time.sleep(0.005)
+
+
+def with_erase_key(mode, key):
+    changed = list(mode)
+    changed[6] = list(mode[6])
+    changed[6][termios.VERASE] = key
+    return changed
+
+
+def unread_once_typed(terminal, expected, timeout=5):
+    """The bytes unread on the terminal, once `expected` of them have arrived
+    or `timeout` has passed."""
+    deadline = time.monotonic() + timeout
+    while terminal.unread_input() < expected and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return terminal.unread_input()
+
+
+def type_split_key(pause):
+    """Types Up split after its Escape: the exit status, the bytes left unread,
+    and how long the two writes took."""
+    with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
+            start_waiting(terminal, stdin) as process:
+        began = time.monotonic()
+        terminal.type(b"\x1b")
+        if pause is None:
+            # Ends about a key's wait after the Escape, well within this.
+            status = process.wait(timeout=3)
+        else:
+            time.sleep(pause)
+        terminal.type(b"[A")
+        typed_in = time.monotonic() - began
+        if pause is not None:
+            status = process.wait(timeout=10)
+        return status, unread_once_typed(terminal, 2 if pause is None else 0), typed_in
+
 
 class KeyValues(unittest.TestCase):
     def check(self, key, status, locale="ru_RU.UTF-8", encoding="utf-8"):
@@ -73,27 +186,36 @@ class KeyValues(unittest.TestCase):
                 with self.subTest(locale=locale, letter=letter):
                     self.check(letter.encode(encoding), status, locale, encoding)
 
-    def test_escape_then_a_key_after_a_pause_ends_with_escape(self):
+    def test_the_rest_of_a_burst_is_not_left_for_the_shell(self):
+        for name, burst, status in BURSTS:
+            with self.subTest(burst=name):
+                self.check(burst, status)
+
+    def test_escape_held_down_is_escape(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
-                start(terminal, stdin=stdin, stdout=subprocess.PIPE) as process:
-            read_until(process.stdout, CLOSING.encode())
-            terminal.wait_until_raw(process)
-            terminal.type(b"\x1b")
-            self.assertEqual(process.wait(timeout=10), 27)
-            terminal.type(b"x")
-            deadline = time.monotonic() + 5
-            while terminal.unread_input() == 0 and time.monotonic() < deadline:
-                time.sleep(0.01)
-            self.assertEqual(terminal.unread_input(), 1, "the later key is the shell's")
+                start_waiting(terminal, stdin) as process:
+            for _ in range(10):
+                terminal.type(b"\x1b")
+                time.sleep(0.03)
+            # Ends about a key's wait after the last repeat, well within this.
+            self.assertEqual(process.wait(timeout=1.5), 27)
+
+    def test_a_key_split_in_transit(self):
+        for name, pause, status, left in SPLIT_KEYS:
+            with self.subTest(pause=name):
+                # A pause that the system stretched past the key's wait proves
+                # nothing, and is tried again.
+                for _ in range(5):
+                    result, unread, typed_in = type_split_key(pause)
+                    if pause is None or typed_in < KEY_WAIT - 0.02:
+                        break
+                else:
+                    self.fail("the system never let the test type the key in time")
+                self.assertEqual(result, status)
+                self.assertEqual(unread, left)
 
 
 class KeyWait(unittest.TestCase):
-    def start_waiting(self, terminal, stdin):
-        process = start(terminal, stdin=stdin, stdout=subprocess.PIPE)
-        read_until(process.stdout, CLOSING.encode())
-        terminal.wait_until_raw(process)
-        return process
-
     def test_a_key_typed_before_the_wait_is_kept(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             terminal.type(b"k")
@@ -102,7 +224,7 @@ class KeyWait(unittest.TestCase):
 
     def test_a_window_resize_or_a_stop_does_not_end_the_wait(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
-                self.start_waiting(terminal, stdin) as process:
+                start_waiting(terminal, stdin) as process:
             for rows in (30, 40, 50):
                 fcntl.ioctl(terminal.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 90, 0, 0))
                 os.kill(process.pid, signal.SIGWINCH)
@@ -114,21 +236,47 @@ class KeyWait(unittest.TestCase):
             self.assertEqual(process.wait(timeout=10), ord("w"))
 
     def test_a_signal_during_the_wait_restores_the_terminal_and_ends_the_program(self):
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
-            with self.subTest(signal=sig.name), Terminal() as terminal, \
+        # The sanitizers' own handlers for faults stand aside, as in a plain build.
+        env = environment("ru_RU.UTF-8")
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), NO_FAULT_HANDLERS]))
+        for sig in ENDING_SIGNALS:
+            with self.subTest(signal=signal_name(sig)), Terminal() as terminal, \
                     open_input(EXAMPLE_INPUT) as stdin:
+                if sig in EMULATOR_KEEPS and os.environ.get("CALCULATOR_EMULATOR"):
+                    self.skipTest("the emulator does not pass this signal on")
                 before = terminal.mode()
-                with self.start_waiting(terminal, stdin) as process:
+                with start_waiting(terminal, stdin, env=env) as process:
                     self.assertNotEqual(terminal.mode(), before)
                     os.kill(process.pid, sig)
                     self.assertEqual(process.wait(timeout=10), -sig)
                 self.assertEqual(terminal.mode(), before)
 
+    def test_a_stop_gives_the_terminal_back_until_the_program_is_continued(self):
+        for sig, gives_terminal_back in STOPS:
+            with self.subTest(signal=sig.name), Terminal() as terminal, \
+                    open_input(EXAMPLE_INPUT) as stdin:
+                before = terminal.mode()
+                with start_waiting(terminal, stdin, as_a_job=True) as process:
+                    job = int(process.stderr.readline())
+                    os.kill(job, sig)
+                    wait_until_stopped(job)
+                    if gives_terminal_back:
+                        self.assertEqual(terminal.mode(), before, "the shell's mode, while stopped")
+                    # The shell puts back a mode of its own for its prompt.
+                    shells_mode = with_erase_key(before, b"\x08")
+                    termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
+                    os.kill(job, signal.SIGCONT)
+                    terminal.wait_until_raw(process)
+                    terminal.type(b"k")
+                    self.assertEqual(process.wait(timeout=10), ord("k"))
+                self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
+                self.assertEqual(terminal.mode(), shells_mode, "the mode the shell left")
+
     def test_an_ignored_signal_stays_ignored(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
             try:
-                process = self.start_waiting(terminal, stdin)
+                process = start_waiting(terminal, stdin)
             finally:
                 signal.signal(signal.SIGINT, previous)
             with process:

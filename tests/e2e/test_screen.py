@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import CALCULATOR
+from harness import CALCULATOR_COMMAND
 
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 
@@ -48,7 +48,12 @@ EXPECTED_SCREEN = """
 PROMPT_END = "(через пробел):"
 
 
-class Screen(unittest.TestCase):
+class TmuxTest(unittest.TestCase):
+    """A tmux session whose one pane runs COMMAND with ENVIRONMENT."""
+
+    COMMAND = f"{shlex.join(CALCULATOR_COMMAND)}; echo status=$?; sleep 60"
+    ENVIRONMENT = ["LANG=ru_RU.UTF-8"]
+
     def setUp(self):
         self.socket_dir = tempfile.TemporaryDirectory()
         self.socket = os.path.join(self.socket_dir.name, "tmux")
@@ -56,8 +61,9 @@ class Screen(unittest.TestCase):
                "TERM": "xterm-256color"}
         self.env = env
         # The shell shows the exit status as a person would ask for it.
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
-                  "-e", "LANG=ru_RU.UTF-8", f"{shlex.quote(CALCULATOR)}; echo status=$?; sleep 60")
+        variables = [option for variable in self.ENVIRONMENT for option in ("-e", variable)]
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40", *variables,
+                  self.COMMAND)
 
     def tearDown(self):
         subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
@@ -84,6 +90,8 @@ class Screen(unittest.TestCase):
         self.wait_for(lambda screen: screen.count(PROMPT_END) == count and
                       screen.endswith(PROMPT_END), f"prompt {count}")
 
+
+class Screen(TmuxTest):
     def test_a_whole_run_on_the_screen(self):
         numbers = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
         for count, typed in enumerate(numbers, start=1):
@@ -97,6 +105,33 @@ class Screen(unittest.TestCase):
         # output on a line of its own.
         self.wait_for(lambda screen: "status=" in screen, "the end of the program")
         self.assertEqual(self.screen(), EXPECTED_SCREEN + "\nstatus=169")
+
+
+class Shell(TmuxTest):
+    """The program run from an interactive shell, as a person runs it."""
+
+    COMMAND = "bash --norc --noprofile"
+    # Keeps the test's commands out of the user's history.
+    ENVIRONMENT = ["LANG=ru_RU.UTF-8", "HISTFILE=/dev/null"]
+
+    def type_line(self, line):
+        self.tmux("send-keys", "-t", "0", "-l", line)
+        self.tmux("send-keys", "-t", "0", "Enter")
+
+    def test_a_paste_at_the_closing_prompt_does_not_reach_the_shell(self):
+        # bash's own prompt, bash-5.2$ or, for root, bash-5.2#
+        self.wait_for(lambda screen: screen.endswith(("$", "#")), "the shell's prompt")
+        self.type_line(f"{shlex.join(CALCULATOR_COMMAND)}; echo status=$?")
+        self.prompts_shown(1)
+        self.type_line("1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25")
+        self.wait_for(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.tmux("set-buffer", "-b", "pasted", "qecho LEAKED\n")
+        self.tmux("paste-buffer", "-d", "-b", "pasted", "-t", "0")
+        self.wait_for(lambda screen: "status=113" in screen, "the end of the program")
+        # Whatever the shell was handed, it runs before this.
+        self.type_line("echo done")
+        self.wait_for(lambda screen: "\ndone\n" in screen, "the shell's next command")
+        self.assertNotIn("LEAKED", self.screen())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "complex/arithmetic.h"
+
+using ChosenOperations = Operations<Arithmetic::portable>;

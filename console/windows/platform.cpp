@@ -1,0 +1,160 @@
+#include "console/platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/windows/console_text.h"
+#include "console/windows/key_event.h"
+
+namespace console::platform {
+namespace {
+
+// Each write is kept well below what one call to the console may take.
+constexpr std::size_t kMaxChunk = 8192;
+
+bool is_console(HANDLE handle) {
+  DWORD mode;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+void write_console(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min(text.size(), kMaxChunk));
+    if (!WriteConsoleW(console, text.data(), chunk, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
+void write_file(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxChunk));
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
+
+// One of the console's own devices, CONIN$ or CONOUT$, for as long as it lives.
+class ConsoleDevice {
+ public:
+  explicit ConsoleDevice(const wchar_t* name)
+      : handle_(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~ConsoleDevice() {
+    if (is_open()) CloseHandle(handle_);
+  }
+  ConsoleDevice(const ConsoleDevice&) = delete;
+  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+
+  bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The console input's mode before the key wait, for the control handler to put back.
+HANDLE waiting_input = INVALID_HANDLE_VALUE;
+DWORD saved_mode = 0;
+
+// How the control handler hands Ctrl+C on to the wait. Never closed, since a
+// handler may still be running when the wait is over.
+HANDLE ctrl_c_pressed() {
+  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+// Runs on a thread of its own. Ctrl+C is a key during the wait: Windows sends
+// it as one in this mode, but Wine's console raises it as a control event
+// whatever the mode. Ctrl+Break, closing the window, logging off and shutting
+// down end the process as they would have, with the mode put back first.
+BOOL WINAPI on_control_event(DWORD event) {
+  if (event == CTRL_C_EVENT) {
+    SetEvent(ctrl_c_pressed());
+    return TRUE;
+  }
+  SetConsoleMode(waiting_input, saved_mode);
+  return FALSE;
+}
+
+// Keys as the console gets them, for as long as it lives: one at a time, no
+// echo, no line editing, Ctrl+C a key, no escape sequences for special keys.
+class KeyWaitMode {
+ public:
+  explicit KeyWaitMode(HANDLE input) : input_(input) {
+    if (!GetConsoleMode(input_, &saved_mode) || ctrl_c_pressed() == nullptr) return;
+    waiting_input = input_;
+    SetConsoleCtrlHandler(on_control_event, TRUE);
+    const DWORD keys = saved_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                      ENABLE_PROCESSED_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+    active_ = SetConsoleMode(input_, keys) != 0;
+    if (!active_) SetConsoleCtrlHandler(on_control_event, FALSE);
+  }
+
+  ~KeyWaitMode() {
+    if (!active_) return;
+    SetConsoleMode(input_, saved_mode);
+    SetConsoleCtrlHandler(on_control_event, FALSE);
+  }
+
+  KeyWaitMode(const KeyWaitMode&) = delete;
+  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
+
+  bool active() const { return active_; }
+
+ private:
+  HANDLE input_;
+  bool active_ = false;
+};
+
+constexpr int kCtrlC = 3;
+
+// The first event of the console's input that is a key, or Ctrl+C raised as
+// a control event; -1 when the input cannot be read.
+int wait_for_key(HANDLE input) {
+  const HANDLE waits[] = {input, ctrl_c_pressed()};
+  for (;;) {
+    const DWORD ready = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (ready == WAIT_OBJECT_0 + 1) return kCtrlC;
+    if (ready != WAIT_OBJECT_0) return -1;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &count)) return -1;
+    if (count == 1 && record.EventType == KEY_EVENT) {
+      if (const auto key = windows::key_value(record.Event.KeyEvent)) return *key;
+    }
+  }
+}
+
+}  // namespace
+
+void write_output(std::string_view cp866) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (is_console(output)) {
+    write_console(output, windows::console_text(cp866));
+  } else {
+    write_file(output, windows::file_text(cp866));
+  }
+}
+
+int read_key() {
+  const ConsoleDevice input(L"CONIN$");
+  if (!input.is_open()) return -1;
+  int key;
+  {
+    const KeyWaitMode mode(input.handle());
+    if (!mode.active()) return -1;
+    key = wait_for_key(input.handle());
+    // The rest of a paste or a key's repeats must not reach the shell.
+    FlushConsoleInputBuffer(input.handle());
+  }
+  // On the console itself, so that standard output carries only the dialogue.
+  const ConsoleDevice output(L"CONOUT$");
+  if (output.is_open()) write_console(output.handle(), L"\r\n");
+  return key;
+}
+
+}  // namespace console::platform

@@ -1,0 +1,52 @@
+// The x87 arithmetic rounds through 64 bits whatever precision control it is
+// called with (a Windows process starts with 53), and leaves the control word
+// as it found it.
+
+#include <gtest/gtest.h>
+
+#include "complex/complex.h"
+#include "complex/x87/control_word.h"
+#include "make_complex.h"
+
+namespace {
+
+class UnderPrecisionControl : public testing::TestWithParam<x87::Precision> {
+ protected:
+  void SetUp() override { saved_ = x87::control_word(); }
+  void TearDown() override { x87::set_control_word(saved_); }
+
+  x87::ControlWord saved_ = 0;
+};
+
+TEST_P(UnderPrecisionControl, TheProductStillRoundsThrough64Bits) {
+  // (1 + 2^-12)(1 + 3 * 2^-12) = 1 + 2^-10 + 2^-23 + 2^-24 lies halfway between
+  // two floats, and the other partial product, 2^-60, takes it just below.
+  // 64 bits keep that and give the lower float; 53 or 24 bits lose it, and
+  // ties to even then give the upper one.
+  const Complex a = c(1 + 0x1p-12f, 0x1p-30f), b = c(1 + 0x3p-12f, 0x1p-30f);
+  const x87::ControlWord caller = x87::with_precision(saved_, GetParam());
+  x87::set_control_word(caller);
+  const Complex product = a * b;
+  const x87::ControlWord after = x87::control_word();
+  x87::set_control_word(saved_);
+
+  EXPECT_EQ(product.re, 1 + 0x1p-10f + 0x1p-23f);
+  EXPECT_EQ(product.im, 0x1p-29f + 0x1p-40f);
+  EXPECT_EQ(after, caller);
+}
+
+INSTANTIATE_TEST_SUITE_P(Precisions, UnderPrecisionControl,
+                         testing::Values(x87::Precision::bits24, x87::Precision::bits53,
+                                         x87::Precision::bits64),
+                         [](const testing::TestParamInfo<x87::Precision>& info) {
+                           switch (info.param) {
+                             case x87::Precision::bits24:
+                               return "Single";
+                             case x87::Precision::bits53:
+                               return "Double";
+                             default:
+                               return "Extended";
+                           }
+                         });
+
+}  // namespace

@@ -1,0 +1,275 @@
+"""The Windows program under Wine: in a terminal drawn by tmux, as a person
+runs it, with its output redirected, with no console at all; and what it
+needs of Windows."""
+
+import os
+import re
+import shlex
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
+from test_screen import EXPECTED_SCREEN, PROMPT_END
+
+CALCULATOR = os.environ["CALCULATOR"]
+INJECT_INPUT = os.environ["INJECT_INPUT"]
+WINE = os.environ.get("WINE", "wine")
+TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
+OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
+
+# Wine's own settings, and no X display: its console draws in the terminal.
+WINE_ENV = {name: os.environ[name] for name in ("WINEPREFIX", "WINEDEBUG", "HOME", "USER")
+            if name in os.environ}
+
+ALL_NUMBERS = "1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25"
+
+
+def windows_text(text):
+    """Text as the program writes it to a file: code page 866, CR LF line ends."""
+    return text.replace("\n", "\r\n").encode("cp866")
+
+
+class WineTerminal(unittest.TestCase):
+    """One run in a UTF-8 terminal, with standard input and output the
+    terminal: Wine's console reads keys only from a terminal that is its
+    standard input."""
+
+    def setUp(self):
+        self.socket_dir = tempfile.TemporaryDirectory()
+        self.runs = 0
+        self.socket = os.path.join(self.socket_dir.name, "tmux")
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
+                    "TERM": "xterm-256color", **WINE_ENV}
+
+    def tearDown(self):
+        self.end_terminal()
+        self.socket_dir.cleanup()
+
+    def end_terminal(self):
+        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
+                       capture_output=True, env=self.env)
+        # A server just killed may still hold its socket: the next one gets its own.
+        self.runs += 1
+        self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
+
+    def start(self, redirect="", command=None):
+        # The shell shows the exit status as a person would ask for it.
+        if command is None:
+            command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?"
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
+                  "-e", "LANG=ru_RU.UTF-8", command + "; sleep 60")
+
+    def tmux(self, *args):
+        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
+                              capture_output=True, check=True, env=self.env,
+                              timeout=10).stdout.decode()
+
+    def type(self, *keys):
+        self.tmux("send-keys", "-t", "0", *keys)
+
+    def screen(self):
+        lines = self.tmux("capture-pane", "-p", "-t", "0").split("\n")
+        return "\n".join(line.rstrip() for line in lines).rstrip("\n")
+
+    def wait_for(self, condition, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(f"never saw {what}; the screen:\n{self.screen()}")
+            time.sleep(0.02)
+
+    def wait_for_screen(self, condition, what):
+        self.wait_for(lambda: condition(self.screen()), what)
+
+    def prompts_shown(self, count):
+        # Keys typed before Wine's console has taken the terminal over reach
+        # the program as line feeds, so typing waits for the prompt.
+        self.wait_for_screen(lambda screen: screen.count(PROMPT_END) == count and
+                             screen.endswith(PROMPT_END), f"prompt {count}")
+
+    def status(self):
+        self.wait_for_screen(lambda screen: "status=" in screen, "the end of the program")
+        return int(re.search(r"status=(\d+)", self.screen()).group(1))
+
+
+class Dialogue(WineTerminal):
+    def test_a_whole_run_on_the_screen(self):
+        self.start()
+        numbers = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
+        for count, typed in enumerate(numbers, start=1):
+            self.prompts_shown(count)
+            self.type("-l", typed)
+            self.type("Enter")
+        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.assertEqual(self.screen(), EXPECTED_SCREEN)
+        self.type("-l", "й")
+        # No echo of the key, and the line end after it puts the shell's
+        # output on a line of its own.
+        self.assertEqual(self.status(), 169)
+        self.assertEqual(self.screen(), EXPECTED_SCREEN + "\nstatus=169")
+
+
+# tmux key names, and the exit status as Wine hands it on: the low 8 bits of
+# the Windows exit code.
+KEYS = [
+    ("letter", ["-l", "q"], 113),
+    ("capital letter", ["-l", "Q"], 81),
+    ("enter", ["Enter"], 13),
+    ("escape", ["Escape"], 27),
+    ("cursor up", ["Up"], 0),
+    ("f5", ["F5"], 0),
+    ("ctrl+c", ["C-c"], 3),
+    # Wine sends a press of Ctrl on its own first.
+    ("ctrl+d", ["C-d"], 4),
+    ("alt+x", ["M-x"], 0),
+    ("й, sent as UTF-8", ["-l", "й"], 169),
+]
+
+
+class KeyValues(WineTerminal):
+    def test_keys_end_the_run_with_their_value(self):
+        for name, keys, status in KEYS:
+            with self.subTest(key=name):
+                self.end_terminal()
+                self.start()
+                self.prompts_shown(1)
+                self.type("-l", ALL_NUMBERS)
+                self.type("Enter")
+                self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+                # The wait begins just after the closing text; a Ctrl+C before
+                # it would end the program as a break.
+                time.sleep(0.2)
+                self.type(*keys)
+                self.assertEqual(self.status(), status)
+                self.assertTrue(self.screen().endswith("клавишу\nstatus=" + str(status)),
+                                "no echo, only the line end")
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Cmd(WineTerminal):
+    """Runs in cmd, which then shows the exit status and reads a line from
+    the same console: whatever the program left in the console's input."""
+
+    def start_in_cmd(self, commands):
+        self.start(command=f"{shlex.quote(WINE)} cmd /v:on /c '{commands} & echo status=!errorlevel!"
+                   " & set /p rest=rest: & echo rest=[!rest!]'")
+
+    def what_cmd_shows_after(self):
+        self.wait_for_screen(lambda screen: screen.endswith("rest:"), "cmd's own prompt")
+        self.type("-l", "x")
+        self.type("Enter")
+        self.wait_for_screen(lambda screen: "rest=[" in screen, "what cmd read")
+        return self.screen()[self.screen().rindex("клавишу"):]
+
+    def test_cmd_shows_the_value_and_gets_no_key_after_it(self):
+        self.start_in_cmd(windows_path(CALCULATOR))
+        self.prompts_shown(1)
+        self.type("-l", ALL_NUMBERS)
+        self.type("Enter")
+        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        # Two keys at once, as a paste sends them: the second one is dropped.
+        self.type("-l", "йw")
+        # The console's mode is back: cmd's line is echoed and ends with Enter.
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=-87\nrest: x\nrest=[x]")
+
+    def test_other_events_and_modifier_keys_do_not_end_the_wait(self):
+        # Standard input from a file, whole or empty (every read fails): the
+        # key still comes from the console.
+        for name, typed in (("numbers", EXAMPLE_INPUT.replace(b"\n", b"\r\n")), ("empty", b"")):
+            with self.subTest(input=name):
+                self.end_terminal()
+                stdin = os.path.join(self.socket_dir.name, name)
+                with open(stdin, "wb") as file:
+                    file.write(typed)
+                # Focus, menu, window size and mouse events, a key release and
+                # the modifier and lock keys alone, then k, then z, all there
+                # before the wait.
+                self.start_in_cmd(f"{windows_path(INJECT_INPUT)} && "
+                                  f"{windows_path(CALCULATOR)} < {windows_path(stdin)}")
+                self.assertEqual(self.what_cmd_shows_after(),
+                                 "клавишу\nstatus=107\nrest: x\nrest=[x]")
+
+
+class RedirectedOutput(WineTerminal):
+    def test_a_file_gets_code_page_866_with_crlf_line_ends(self):
+        output = os.path.join(self.socket_dir.name, "output")
+        self.start(f"> {shlex.quote(output)}")
+
+        def written():
+            try:
+                with open(output, "rb") as file:
+                    return file.read()
+            except FileNotFoundError:
+                return b""
+
+        expected = windows_text(dialogue(EXAMPLE_RESULTS))
+        first_prompt = windows_text(dialogue(EXAMPLE_RESULTS).split("(через пробел): ")[0])
+        self.wait_for(lambda: written().startswith(first_prompt), "the first prompt")
+        # Wine's console leaves a terminal that it does not write to turning
+        # Enter into a line feed, which Wine reads as Ctrl+J; quoted with
+        # Ctrl+V, Enter reaches Wine as itself.
+        self.type("-l", ALL_NUMBERS)
+        self.type("C-v", "C-m")
+        self.wait_for(lambda: written() == expected, "the whole dialogue in the file")
+        self.type("-l", "q")
+        self.assertEqual(self.status(), 113)
+        # The line end after the key went to the console, not to the file.
+        self.assertEqual(written(), expected)
+
+
+class NoConsole(unittest.TestCase):
+    """Standard input and output redirected and no terminal at all, so no
+    console: the key read gives -1 at once, which Wine reports as 255."""
+
+    def run_without_console(self, typed):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
+        with tempfile.TemporaryFile() as stdin:
+            stdin.write(typed)
+            stdin.seek(0)
+            return subprocess.run([WINE, CALCULATOR], stdin=stdin, capture_output=True, env=env,
+                                  start_new_session=True, timeout=60)
+
+    def test_crlf_line_ends_read_as_line_feeds(self):
+        run = self.run_without_console(b"1 2\r\n3 4\r\n1 2\r\n3 4\r\n1.5 -2.5\r\n0.5 0.25\r\n")
+        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
+
+    def test_ctrl_z_ends_the_input(self):
+        run = self.run_without_console(b"1 2\r\n3 4\r\n\x1a\r\n1.5 -2.5\r\n0.5 0.25\r\n")
+        self.assertEqual(run.returncode, 255)
+        # The later stages compute with the numbers of the first.
+        self.assertEqual(run.stdout, windows_text(dialogue(["4+6i", "-2-2i", "-5+10i"])))
+
+
+class Imports(unittest.TestCase):
+    def imports(self):
+        dump = subprocess.run([OBJDUMP, "-p", CALCULATOR], capture_output=True, check=True,
+                              text=True).stdout
+        functions = {}
+        dll = None
+        for line in dump.splitlines():
+            if match := re.match(r"\s*DLL Name: (\S+)", line):
+                dll = match.group(1).lower()
+                functions[dll] = set()
+            elif dll and (match := re.match(r"\s+[0-9a-f]+\s+\d+\s+(\S+)$", line)):
+                functions[dll].add(match.group(1))
+        return functions
+
+    def test_only_dlls_that_every_windows_has(self):
+        self.assertLessEqual(set(self.imports()), {"kernel32.dll", "msvcrt.dll"})
+
+    def test_numbers_are_not_formatted_by_msvcrt(self):
+        # Its printf family writes three exponent digits (1e+006); the MinGW
+        # C++ library formats with MinGW's own, as the C standard says.
+        formatting = {name for name in self.imports().get("msvcrt.dll", set())
+                      if re.search(r"s\w*printf", name)}
+        self.assertEqual(formatting, set())
+
+
+if __name__ == "__main__":
+    unittest.main()
