@@ -63,8 +63,8 @@ ENDING_SIGNALS = [
     signal.SIGVTALRM, signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR, signal.SIGSYS,
     signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX,
 ]
-# qemu-user keeps the host's first real-time signals for its own use and hands
-# the guest others in their place, so under it these never reach the program.
+# qemu-user keeps the host's first two real-time signals for its own use: under
+# it they end the emulator by default without ever reaching the program.
 EMULATOR_KEEPS = {signal.SIGRTMIN, signal.SIGRTMIN + 1}
 NO_FAULT_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 
