@@ -11,12 +11,12 @@ import time
 import unittest
 
 from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
-from test_screen import EXPECTED_SCREEN, PROMPT_END
+from test_screen import WholeRunOnScreen
+from tmux_session import TmuxTest
 
 CALCULATOR = os.environ["CALCULATOR"]
 INJECT_INPUT = os.environ["INJECT_INPUT"]
 WINE = os.environ.get("WINE", "wine")
-TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
 
 # Wine's own settings, and no X display: its console draws in the terminal.
@@ -31,84 +31,24 @@ def windows_text(text):
     return text.replace("\n", "\r\n").encode("cp866")
 
 
-class WineTerminal(unittest.TestCase):
-    """One run in a UTF-8 terminal, with standard input and output the
-    terminal: Wine's console reads keys only from a terminal that is its
-    standard input."""
+class WineTerminal(TmuxTest):
+    """Runs in a UTF-8 terminal, with standard input and output the terminal:
+    Wine's console reads keys only from a terminal that is its standard input."""
 
-    def setUp(self):
-        self.socket_dir = tempfile.TemporaryDirectory()
-        self.runs = 0
-        self.socket = os.path.join(self.socket_dir.name, "tmux")
-        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
-                    "TERM": "xterm-256color", **WINE_ENV}
-
-    def tearDown(self):
-        self.end_terminal()
-        self.socket_dir.cleanup()
-
-    def end_terminal(self):
-        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
-                       capture_output=True, env=self.env)
-        # A server just killed may still hold its socket: the next one gets its own.
-        self.runs += 1
-        self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
+    TMUX_ENV = WINE_ENV
+    WAIT = 30
 
     def start(self, redirect="", command=None):
         # The shell shows the exit status as a person would ask for it.
         if command is None:
             command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?"
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40",
-                  "-e", "LANG=ru_RU.UTF-8", command + "; sleep 60")
-
-    def tmux(self, *args):
-        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
-                              capture_output=True, check=True, env=self.env,
-                              timeout=10).stdout.decode()
-
-    def type(self, *keys):
-        self.tmux("send-keys", "-t", "0", *keys)
-
-    def screen(self):
-        lines = self.tmux("capture-pane", "-p", "-t", "0").split("\n")
-        return "\n".join(line.rstrip() for line in lines).rstrip("\n")
-
-    def wait_for(self, condition, what, timeout=30):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > deadline:
-                self.fail(f"never saw {what}; the screen:\n{self.screen()}")
-            time.sleep(0.02)
-
-    def wait_for_screen(self, condition, what):
-        self.wait_for(lambda: condition(self.screen()), what)
-
-    def prompts_shown(self, count):
-        # Keys typed before Wine's console has taken the terminal over reach
-        # the program as line feeds, so typing waits for the prompt.
-        self.wait_for_screen(lambda screen: screen.count(PROMPT_END) == count and
-                             screen.endswith(PROMPT_END), f"prompt {count}")
-
-    def status(self):
-        self.wait_for_screen(lambda screen: "status=" in screen, "the end of the program")
-        return int(re.search(r"status=(\d+)", self.screen()).group(1))
+        super().start(command + "; sleep 60")
 
 
-class Dialogue(WineTerminal):
-    def test_a_whole_run_on_the_screen(self):
+class Dialogue(WholeRunOnScreen, WineTerminal):
+    def setUp(self):
+        super().setUp()
         self.start()
-        numbers = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
-        for count, typed in enumerate(numbers, start=1):
-            self.prompts_shown(count)
-            self.type("-l", typed)
-            self.type("Enter")
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
-        self.assertEqual(self.screen(), EXPECTED_SCREEN)
-        self.type("-l", "й")
-        # No echo of the key, and the line end after it puts the shell's
-        # output on a line of its own.
-        self.assertEqual(self.status(), 169)
-        self.assertEqual(self.screen(), EXPECTED_SCREEN + "\nstatus=169")
 
 
 # tmux key names, and the exit status as Wine hands it on: the low 8 bits of
@@ -132,7 +72,7 @@ class KeyValues(WineTerminal):
     def test_keys_end_the_run_with_their_value(self):
         for name, keys, status in KEYS:
             with self.subTest(key=name):
-                self.end_terminal()
+                self.end_session()
                 self.start()
                 self.prompts_shown(1)
                 self.type("-l", ALL_NUMBERS)
@@ -182,7 +122,7 @@ class Cmd(WineTerminal):
         # key still comes from the console.
         for name, typed in (("numbers", EXAMPLE_INPUT.replace(b"\n", b"\r\n")), ("empty", b"")):
             with self.subTest(input=name):
-                self.end_terminal()
+                self.end_session()
                 stdin = os.path.join(self.socket_dir.name, name)
                 with open(stdin, "wb") as file:
                     file.write(typed)

@@ -1,0 +1,86 @@
+"""A terminal drawn by tmux, as a person sees one: keys typed with send-keys,
+the screen read with capture-pane."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
+
+PROMPT_END = "(через пробел):"
+
+
+class TmuxTest(unittest.TestCase):
+    """tmux sessions of a test's own, 100 by 40, in a UTF-8 terminal. With
+    COMMAND set, each test starts with one whose pane runs it."""
+
+    COMMAND = None
+    ENVIRONMENT = ["LANG=ru_RU.UTF-8"]
+    # What tmux itself runs with, beside a UTF-8 terminal.
+    TMUX_ENV = {}
+    WAIT = 10
+
+    def setUp(self):
+        self.socket_dir = tempfile.TemporaryDirectory()
+        self.runs = 0
+        self.socket = os.path.join(self.socket_dir.name, "tmux")
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
+                    "TERM": "xterm-256color", **self.TMUX_ENV}
+        if self.COMMAND is not None:
+            self.start(self.COMMAND)
+
+    def tearDown(self):
+        self.end_session()
+        self.socket_dir.cleanup()
+
+    def start(self, command):
+        variables = [option for variable in self.ENVIRONMENT for option in ("-e", variable)]
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40", *variables,
+                  command)
+
+    def end_session(self):
+        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
+                       capture_output=True, env=self.env)
+        # A server just killed may still hold its socket: the next one gets its own.
+        self.runs += 1
+        self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
+
+    def tmux(self, *args):
+        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
+                              capture_output=True, check=True, env=self.env,
+                              timeout=10).stdout.decode()
+
+    def type(self, *keys):
+        self.tmux("send-keys", "-t", "0", *keys)
+
+    def type_line(self, line):
+        self.type("-l", line)
+        self.type("Enter")
+
+    def screen(self):
+        lines = self.tmux("capture-pane", "-p", "-t", "0").split("\n")
+        return "\n".join(line.rstrip() for line in lines).rstrip("\n")
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + self.WAIT
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(f"never saw {what}; the screen:\n{self.screen()}")
+            time.sleep(0.02)
+
+    def wait_for_screen(self, condition, what):
+        self.wait_for(lambda: condition(self.screen()), what)
+
+    def prompts_shown(self, count):
+        # Typing waits for the prompt: under Wine, keys typed before its
+        # console has taken the terminal over reach the program as line feeds.
+        self.wait_for_screen(lambda screen: screen.count(PROMPT_END) == count and
+                             screen.endswith(PROMPT_END), f"prompt {count}")
+
+    def status(self):
+        """The exit status, as the shell in the pane shows it (status=N)."""
+        self.wait_for_screen(lambda screen: "status=" in screen, "the end of the program")
+        return int(re.search(r"status=(-?\d+)", self.screen()).group(1))
