@@ -31,15 +31,16 @@ Complex apply(const Case& test) {
 }
 
 // Results decided by the rounding to 64 bits, and the carries of the rounding
-// to single precision. Each product part below is a float halfway value M
+// to single precision. In each product one part is a float halfway value M
 // (bit 2^-24 of its binade set, none under it) plus or minus a small term
 // near 2^-64 of it, the guard bit of the 64-bit rounding. Exactly 2^-64 more
 // is a tie there, which goes to even, M itself, and M then ties to the even
 // float below it; rounding that first tie away from zero gives the float
-// above. Anything more than 2^-64 rounds up to M + 2^-63, and so does the
-// float; ignoring what lies under the guard bit gives the float below.
-// A sum of two floats cannot end in such a tie: the smaller one then lies
-// wholly below the larger's last bit, and both roundings give the larger one.
+// above. A little more than 2^-64 rounds up to M + 2^-63, and so to the float
+// above; ignoring what lies under the guard bit gives the float below.
+// A sum or difference of two floats needs the 64-bit rounding only where the
+// smaller lies below 2^-40 of the larger, and then both roundings give the
+// larger one: no such case can tell a fault in the first rounding.
 inline const Case kRoundingCases[] = {
     // Imaginary part: 0x1.001p0^2 = M = 1 + 2^-11 + 2^-24, plus 2^-64 from
     // 0x1p-32 * 0x1p-32; the real part cancels exactly.
