@@ -114,7 +114,8 @@ class Terminal:
         while not self.screen.endswith(expected):
             remaining = deadline - time.monotonic()
             if remaining <= 0:
-                raise AssertionError(f"screen never showed {expected!r}; it has {self.screen[-200:]!r}")
+                raise AssertionError(f"the screen never showed {shown(expected)}; it ends with "
+                                     f"{shown(self.screen[-200:])}")
             select.select([self.master], [], [], remaining)
             self.drain()
         return self.screen
@@ -191,7 +192,7 @@ def read_all(pipe):
         remaining = deadline - time.monotonic()
         if remaining <= 0:
             raise AssertionError(f"the program never closed standard output; it wrote "
-                                 f"{data[-200:]!r}")
+                                 f"{shown(data[-200:])}")
         select.select([pipe], [], [], remaining)
 
 
@@ -211,10 +212,17 @@ def read_until_waiting(process, expected, waiting):
         if waits or ended or time.monotonic() > deadline:
             state = ("waits for the key" if waits else
                      f"ended with status {process.returncode}" if ended else
-                     f"still runs after {DEADLINE} s")
-            raise AssertionError(f"the program {state}, its output ending with {data[-200:]!r} "
-                                 f"instead of {expected!r}")
+                     f"does not wait for the key after {DEADLINE} s")
+            if data.endswith(expected):
+                raise AssertionError(f"the program {state}")
+            raise AssertionError(f"the program {state}, its output ending with "
+                                 f"{shown(data[-200:])} instead of {shown(expected)}")
         select.select([process.stdout], [], [], 0.005)
+
+
+def shown(output):
+    """Output in a failure's message: readable where it is UTF-8."""
+    return repr(output.decode("utf-8", "backslashreplace"))
 
 
 def run_scripted(stdin_data, key, locale="ru_RU.UTF-8", encoding="utf-8", close_stdin=False):

@@ -328,14 +328,13 @@ class KeyWait(unittest.TestCase):
     def test_a_program_started_in_the_background_waits_for_the_foreground(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             before = terminal.mode()
-            process = start(terminal, stdin=stdin, stdout=subprocess.PIPE,
-                            command=as_a_job("--background"))
-            with process:
+            with start(terminal, stdin=stdin, stdout=subprocess.PIPE,
+                       command=as_a_job("--background")) as process:
                 job = int(process.stderr.readline())
                 # Its read of the terminal stops it, with the terminal left to the shell.
                 read_until_waiting(process, CLOSING.encode(), lambda: is_stopped(job))
-                self.assertEqual(terminal.mode(), before, "the shell's mode, while in the background")
-                # fg
+                self.assertEqual(terminal.mode(), before, "the shell's mode meanwhile")
+                # As fg does.
                 process.send_signal(signal.SIGUSR1)
                 terminal.wait_until_raw(process)
                 terminal.type(b"f")
