@@ -84,14 +84,14 @@ class Terminal:
         lflag = self.mode()[3]
         return not lflag & (termios.ICANON | termios.ECHO)
 
-    def wait_until_raw(self, process):
-        deadline = time.monotonic() + DEADLINE
+    def wait_until_raw(self, process, timeout=DEADLINE):
+        deadline = time.monotonic() + timeout
         while not self.is_raw():
             if process.poll() is not None:
                 raise AssertionError(f"the program ended with status {process.returncode} "
                                      "before it waited for a key")
             if time.monotonic() > deadline:
-                raise AssertionError(f"the program never waited for a key: after {DEADLINE} s "
+                raise AssertionError(f"the program never waited for a key: after {timeout} s "
                                      f"the terminal's local modes are {self.mode()[3]:#o}")
             time.sleep(0.005)
 
