@@ -112,12 +112,11 @@ def as_a_job(*options):
     return [sys.executable, JOB_CONTROL, *options, *CALCULATOR_COMMAND]
 
 
-def start_waiting(terminal, stdin, env=None, command=None, waiting=None):
-    """The program (or `command` running it), once `waiting()` (by default:
-    the terminal is raw) says that it waits for the key."""
+def start_waiting(terminal, stdin, env=None, command=None):
+    """The program (or `command` running it), once it waits for the key."""
     process = start(terminal, stdin=stdin, stdout=subprocess.PIPE, env=env, command=command)
     try:
-        read_until_waiting(process, CLOSING.encode(), waiting or terminal.is_raw)
+        read_until_waiting(process, CLOSING.encode(), terminal.is_raw)
     except BaseException:
         process.kill()
         process.wait()
