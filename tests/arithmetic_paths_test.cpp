@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "complex/arithmetic.h"
 #include "make_complex.h"
 #include "operands.h"
+#include "rounding_cases.h"
 
 namespace {
 
@@ -72,6 +74,21 @@ TEST(ArithmeticPaths, AgreeOnZerosInfinitiesAndNaNs) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The constructed cases, on each arithmetic: where the two agree on a wrong
+// result, comparing them cannot tell, and a build that chooses the x87 one
+// runs no other test of the portable one.
+TEST(ArithmeticPaths, GiveTheConstructedRoundingResults) {
+  for (const Case& test : kRoundingCases) {
+    for (const auto& [arithmetic, result] :
+         {std::pair{"x87", apply<X87>(test)}, std::pair{"portable", apply<Portable>(test)}}) {
+      EXPECT_EQ(bits(result.re), bits(test.expected.re))
+          << test.name << ", " << arithmetic << ": " << std::hexfloat << result.re;
+      EXPECT_EQ(bits(result.im), bits(test.expected.im))
+          << test.name << ", " << arithmetic << ": " << std::hexfloat << result.im;
+    }
+  }
 }
 
 }  // namespace

@@ -6,36 +6,23 @@
 #include <limits>
 
 #include "make_complex.h"
+#include "rounding_cases.h"
 
 namespace {
 
-struct Case {
-  const char* name;
-  Complex a;
-  char operation;
-  Complex b;
-  Complex expected;
+// The operators of Complex, which carry out the arithmetic the build chose.
+struct ChosenByTheBuild {
+  static Complex sum(Complex a, Complex b) { return a + b; }
+  static Complex difference(Complex a, Complex b) { return a - b; }
+  static Complex product(Complex a, Complex b) { return a * b; }
 };
-
-void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
-
-Complex apply(const Case& test) {
-  switch (test.operation) {
-    case '+':
-      return test.a + test.b;
-    case '-':
-      return test.a - test.b;
-    default:
-      return test.a * test.b;
-  }
-}
 
 class Operations : public testing::TestWithParam<Case> {};
 
 TEST_P(Operations, GiveTheExactlyRoundedResult) {
   const Case& test = GetParam();
   const Complex a = test.a, b = test.b;
-  const Complex result = apply(test);
+  const Complex result = apply<ChosenByTheBuild>(test);
   EXPECT_EQ(result.re, test.expected.re);
   EXPECT_EQ(result.im, test.expected.im);
   EXPECT_EQ(std::signbit(result.re), std::signbit(test.expected.re));
@@ -93,5 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RoundedTwiceToSubnormal", c(0x1.8p-75f, 0x1p-110f), '*', c(0x1p-74f, 0x1p-110f),
              c(0x1p-148f, 0)}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(RoundingTo64BitsAndCarries, Operations, testing::ValuesIn(kRoundingCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -4,13 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "complex/complex.h"
 #include "complex/x87/control_word.h"
 #include "make_complex.h"
 
 namespace {
 
-class UnderPrecisionControl : public testing::TestWithParam<x87::Precision> {
+// The callers' control words, written out rather than made with the code under
+// test: every exception masked, rounding to nearest, and the precision control
+// at 24, 53 and 64 bits.
+struct Caller {
+  const char* name;
+  x87::ControlWord control_word;
+};
+void PrintTo(const Caller& caller, std::ostream* out) { *out << caller.name; }
+
+constexpr Caller kSingle{"Single", 0x007F};
+constexpr Caller kDouble{"Double", 0x027F};
+constexpr Caller kExtended{"Extended", 0x037F};
+
+class UnderPrecisionControl : public testing::TestWithParam<Caller> {
  protected:
   void SetUp() override { saved_ = x87::control_word(); }
   void TearDown() override { x87::set_control_word(saved_); }
@@ -24,7 +40,7 @@ TEST_P(UnderPrecisionControl, TheProductStillRoundsThrough64Bits) {
   // 64 bits keep that and give the lower float; 53 or 24 bits lose it, and
   // ties to even then give the upper one.
   const Complex a = c(1 + 0x1p-12f, 0x1p-30f), b = c(1 + 0x3p-12f, 0x1p-30f);
-  const x87::ControlWord caller = x87::with_precision(saved_, GetParam());
+  const x87::ControlWord caller = GetParam().control_word;
   x87::set_control_word(caller);
   const Complex product = a * b;
   const x87::ControlWord after = x87::control_word();
@@ -36,17 +52,9 @@ TEST_P(UnderPrecisionControl, TheProductStillRoundsThrough64Bits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Precisions, UnderPrecisionControl,
-                         testing::Values(x87::Precision::bits24, x87::Precision::bits53,
-                                         x87::Precision::bits64),
-                         [](const testing::TestParamInfo<x87::Precision>& info) {
-                           switch (info.param) {
-                             case x87::Precision::bits24:
-                               return "Single";
-                             case x87::Precision::bits53:
-                               return "Double";
-                             default:
-                               return "Extended";
-                           }
+                         testing::Values(kSingle, kDouble, kExtended),
+                         [](const testing::TestParamInfo<Caller>& info) {
+                           return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "complex/complex.h"
 #include "make_complex.h"
 #include "operands.h"
+#include "rounding_cases.h"
 
 namespace {
 
@@ -115,6 +116,30 @@ TEST(Precision, TheDrawsReachSubnormalCancellingAndNearlyHalfwayResults) {
   EXPECT_GT(single_differs, 1000);
   EXPECT_GT(double_differs, 1000);
   EXPECT_GT(halfway, 1000);
+}
+
+// The results the constructed cases expect are MPFR's, not only worked out by hand.
+TEST(Precision, TheConstructedRoundingCasesExpectWhatMpfrGives) {
+  Reference reference;
+  for (const Case& test : kRoundingCases) {
+    const Complex a = test.a, b = test.b;
+    float re, im;
+    switch (test.operation) {
+      case '+':
+        re = reference.sum(a.re, b.re);
+        im = reference.sum(a.im, b.im);
+        break;
+      case '-':
+        re = reference.difference(a.re, b.re);
+        im = reference.difference(a.im, b.im);
+        break;
+      default:
+        re = reference.products(a.re, b.re, a.im, b.im, false);
+        im = reference.products(a.re, b.im, a.im, b.re, true);
+    }
+    EXPECT_EQ(bits(re), bits(test.expected.re)) << test.name << ": " << std::hexfloat << re;
+    EXPECT_EQ(bits(im), bits(test.expected.im)) << test.name << ": " << std::hexfloat << im;
+  }
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ float to_float(Exact x) {
                       static_cast<std::uint32_t>(biased) << kFloatFractionBits | fraction);
 }
 
-// A 128-bit unsigned integer: room for two 48-bit terms with their leading
-// bits far enough apart that the smaller one only matters as a sticky bit.
+// A 128-bit unsigned integer: room for the larger of two terms of at most 48
+// bits and for every bit of a smaller one that can change their rounded sum.
 struct Wide {
   std::uint64_t high;
   std::uint64_t low;
@@ -99,13 +99,6 @@ Wide placed(std::uint64_t x, int shift) {
   if (shift == 0) return {0, x};
   if (shift < 64) return {x >> (64 - shift), x << shift};
   return {x << (shift - 64), 0};
-}
-
-// x / 2^shift, shift > 0, with a set bit 0 standing for any bits shifted out.
-Wide placed_sticky(std::uint64_t x, int shift) {
-  if (shift >= 64) return {0, x != 0 ? 1u : 0u};
-  const bool lost = (x & ((std::uint64_t{1} << shift) - 1)) != 0;
-  return {0, x >> shift | (lost ? 1u : 0u)};
 }
 
 Wide plus(Wide a, Wide b) {
@@ -143,10 +136,14 @@ float rounded_sum(Exact x, Exact y) {
   if (top(x) < top(y)) std::swap(x, y);
   // x's leading bit goes to bit 126 of the window, leaving bit 127 for a carry.
   const int window = top(x) - 126;
-  const Wide big = placed(x.significand, x.exponent - window);
   const int shift = y.exponent - window;
-  const Wide small =
-      shift >= 0 ? placed(y.significand, shift) : placed_sticky(y.significand, -shift);
+  // A y whose last bit lies below the window, being at most 48 bits long, ends
+  // below bit 47 of it: |y| < 2^(top(x) - 79). x, of at most 48 bits too, is a
+  // 64-bit value whose neighbours lie 2^(top(x) - 64) or more away from it, so
+  // x +- y rounds to x at 64 bits: such a y never changes the result.
+  if (shift < 0) return to_float(x);
+  const Wide big = placed(x.significand, x.exponent - window);
+  const Wide small = placed(y.significand, shift);
   if (x.negative == y.negative) return to_float(to_64_bits(x.negative, plus(big, small), window));
   if (less(big, small)) return to_float(to_64_bits(y.negative, minus(small, big), window));
   const Wide difference = minus(big, small);

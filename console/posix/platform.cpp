@@ -5,14 +5,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "console/key_decoder.h"
 #include "console/posix/charset.h"
+#include "console/posix/raw_mode.h"
 
 namespace console::platform {
 namespace {
@@ -35,205 +33,6 @@ void write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
-
-// The key wait's hold on the terminal, shared with the signal handlers: the
-// mode to put back, the raw mode taken from it, and whether the terminal is
-// in that raw mode now. Everything they call is async-signal-safe.
-int wait_fd = -1;
-termios saved_mode;
-termios raw_mode;
-volatile std::sig_atomic_t raw_mode_on = 0;
-
-// Keys as the terminal sends them: no echo, no line editing, no signal keys,
-// no CR/NL translation, no flow control, all eight bits.
-termios raw_from(const termios& mode) {
-  termios raw = mode;
-  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF | PARMRK);
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  return raw;
-}
-
-// Raw already when making it raw would change nothing.
-bool is_raw(const termios& mode) {
-  const termios raw = raw_from(mode);
-  return mode.c_iflag == raw.c_iflag && mode.c_cflag == raw.c_cflag &&
-         mode.c_lflag == raw.c_lflag && mode.c_cc[VMIN] == raw.c_cc[VMIN] &&
-         mode.c_cc[VTIME] == raw.c_cc[VTIME];
-}
-
-bool in_foreground() { return tcgetpgrp(wait_fd) == getpgrp(); }
-
-void put_mode_back() {
-  if (!raw_mode_on) return;
-  // TCSANOW, not TCSAFLUSH: a key typed ahead stays for whoever reads next.
-  tcsetattr(wait_fd, TCSANOW, &saved_mode);
-  raw_mode_on = 0;
-}
-
-// Makes the terminal raw unless it is raw already, keeping the mode it had to
-// put back at the end. A process in the background leaves the terminal to
-// the shell: its read stops it, and it takes the terminal up when continued
-// in the foreground.
-void take_up_raw_mode() {
-  termios current;
-  if (tcgetattr(wait_fd, &current) != 0) return;
-  if (raw_mode_on && is_raw(current)) return;
-  // Someone else's mode now, as the shell's after a stop: not ours to put back.
-  raw_mode_on = 0;
-  if (!in_foreground()) return;
-  saved_mode = current;
-  raw_mode = raw_from(current);
-  // Set before the change, so that a signal in between puts the mode back.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  raw_mode_on = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (tcsetattr(wait_fd, TCSANOW, &raw_mode) != 0) raw_mode_on = 0;
-}
-
-void set_action(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // No handler interrupts another; without SA_RESTART a read they interrupt
-  // returns EINTR and is tried again.
-  sigfillset(&action.sa_mask);
-  sigaction(signal, &action, previous);
-}
-
-// Ends the process by `signal`, as it would have ended, with the mode put back.
-void end_as_by_default(int signal) {
-  put_mode_back();
-  set_action(signal, SIG_DFL);
-  // Blocked until the handler returns, then ends the process.
-  raise(signal);
-}
-
-// Stops the process as `signal` would have, with the mode put back, and takes
-// the terminal up again once continued.
-void stop_as_by_default(int signal) {
-  const int saved_errno = errno;
-  put_mode_back();
-  struct sigaction ours;
-  set_action(signal, SIG_DFL, &ours);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  raise(signal);
-  // Stops here until SIGCONT; in an orphaned process group the system
-  // discards the signal instead, and the wait goes on at once.
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  sigaction(signal, &ours, nullptr);
-  take_up_raw_mode();
-  errno = saved_errno;
-}
-
-// Also after a SIGSTOP, which no handler sees, and after which the shell may
-// have put back its own mode.
-void continue_waiting(int) {
-  const int saved_errno = errno;
-  take_up_raw_mode();
-  errno = saved_errno;
-}
-
-// Every signal whose default action ends the process, with a core or without,
-// but the real-time ones.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,   SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGPROF, SIGVTALRM,
-// Ending by default where they exist (on Linux).
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
-// Calls visit(signal, handler) for every signal the key wait handles.
-template <typename Visit>
-void for_each_handled_signal(Visit visit) {
-  for (const int signal : kEndingSignals) visit(signal, end_as_by_default);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal, end_as_by_default);
-  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) visit(signal, stop_as_by_default);
-  visit(SIGCONT, continue_waiting);
-}
-
-// No signal reaches a handler while the key wait takes the terminal or gives
-// it back; one that comes meanwhile is delivered after, as the process then
-// handles it.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &previous_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-// The terminal in raw mode for as long as it lives, on every way out: a
-// signal that ends the process puts the mode back first, one that stops it
-// puts the mode back for the shell and takes raw mode up again when the
-// process is continued.
-class RawMode {
- public:
-  explicit RawMode(int fd) {
-    const SignalsHeld held;
-    termios mode;
-    if (tcgetattr(fd, &mode) != 0) return;
-    wait_fd = fd;
-    catch_signals();
-    take_up_raw_mode();
-    // A process started in the background is stopped by its read and takes
-    // raw mode up when continued in the foreground.
-    active_ = raw_mode_on || !in_foreground();
-    if (!active_) release_signals();
-  }
-
-  ~RawMode() {
-    if (!active_) return;
-    const SignalsHeld held;
-    put_mode_back();
-    release_signals();
-  }
-
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
-
-  bool active() const { return active_; }
-
- private:
-  // A signal that the process ignores, or that someone else handles, is left
-  // as it is. Signals are held meanwhile, so none meets a handler it should
-  // not have had.
-  void catch_signals() {
-    for_each_handled_signal([this](int signal, void (*handler)(int)) {
-      set_action(signal, handler, &previous_[signal]);
-      caught_[signal] = previous_[signal].sa_handler == SIG_DFL;
-      if (!caught_[signal]) sigaction(signal, &previous_[signal], nullptr);
-    });
-  }
-
-  void release_signals() {
-    for (int signal = 1; signal < NSIG; ++signal) {
-      if (caught_[signal]) sigaction(signal, &previous_[signal], nullptr);
-    }
-  }
-
-  bool active_ = false;
-  std::array<struct sigaction, NSIG> previous_;
-  std::array<bool, NSIG> caught_{};
-};
 
 class TerminalBytes : public KeyBytes {
  public:
@@ -294,7 +93,7 @@ int read_key() {
   if (terminal.fd() < 0 || !isatty(terminal.fd())) return -1;
   int key;
   {
-    const RawMode raw(terminal.fd());
+    const posix::RawMode raw(terminal.fd());
     if (!raw.active()) return -1;
     TerminalBytes bytes(terminal.fd());
     key = decode_key(bytes, terminal_charset());

@@ -30,6 +30,12 @@ SECOND = "\n Введите 2-е число: \n"
 SEPARATOR = "\n -------------------------------- "
 CLOSING = "\n Для выхода - нажмите клавишу"
 
+# How long a test waits for the program to write, to reach the key wait or to
+# end. It does each within milliseconds, also under an emulator or a sanitizer
+# on a loaded machine: a test whose program has gone silent fails in seconds,
+# with what it saw, long before the test runner's own timeout.
+DEADLINE = 5
+
 EXAMPLE_INPUT = b"1 2\n3 4\n1 2\n3 4\n1.5 -2.5\n0.5 0.25\n"
 EXAMPLE_RESULTS = ["4+6i", "-2-2i", "1.375-0.875i"]
 
@@ -78,11 +84,15 @@ class Terminal:
         lflag = self.mode()[3]
         return not lflag & (termios.ICANON | termios.ECHO)
 
-    def wait_until_raw(self, process, timeout=10):
+    def wait_until_raw(self, process, timeout=DEADLINE):
         deadline = time.monotonic() + timeout
         while not self.is_raw():
-            if process.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError("the program never waited for a key")
+            if process.poll() is not None:
+                raise AssertionError(f"the program ended with status {process.returncode} "
+                                     "before it waited for a key")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the program never waited for a key: after {timeout} s "
+                                     f"the terminal's local modes are {self.mode()[3]:#o}")
             time.sleep(0.005)
 
     def type(self, data):
@@ -98,13 +108,14 @@ class Terminal:
         termios.tcsetattr(self.slave, termios.TCSANOW, mode)
         return int.from_bytes(pending, "little")
 
-    def read_until(self, expected, timeout=10):
+    def read_until(self, expected):
         """Collects the screen until it ends with `expected`; fails if it never does."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + DEADLINE
         while not self.screen.endswith(expected):
             remaining = deadline - time.monotonic()
             if remaining <= 0:
-                raise AssertionError(f"screen never showed {expected!r}; it has {self.screen[-200:]!r}")
+                raise AssertionError(f"the screen never showed {shown(expected)}; it ends with "
+                                     f"{shown(self.screen[-200:])}")
             select.select([self.master], [], [], remaining)
             self.drain()
         return self.screen
@@ -157,36 +168,61 @@ def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, clo
     )
 
 
-def read_all(pipe, timeout=30):
+def read_available(pipe):
+    """What a pipe holds now, without waiting: the bytes, and whether the
+    writer has closed it."""
+    data = b""
+    while select.select([pipe], [], [], 0)[0]:
+        chunk = os.read(pipe.fileno(), 65536)
+        if not chunk:
+            return data, True
+        data += chunk
+    return data, False
+
+
+def read_all(pipe):
     """Everything written to a pipe until the writer closes it."""
     data = b""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + DEADLINE
     while True:
+        chunk, closed = read_available(pipe)
+        data += chunk
+        if closed:
+            return data
         remaining = deadline - time.monotonic()
         if remaining <= 0:
-            raise AssertionError("the program never closed standard output")
-        ready, _, _ = select.select([pipe], [], [], remaining)
-        if ready:
-            chunk = os.read(pipe.fileno(), 65536)
-            if not chunk:
-                return data
-            data += chunk
+            raise AssertionError(f"the program never closed standard output; it wrote "
+                                 f"{shown(data[-200:])}")
+        select.select([pipe], [], [], remaining)
 
 
-def read_until(pipe, expected, timeout=30):
+def read_until_waiting(process, expected, waiting):
+    """The program's standard output, a pipe, once `waiting()` says that it
+    waits for the key; it must end with `expected`. With standard input from
+    a file nothing more comes then, so a test fails at once when the program
+    waits with some of its output missing, and whenever it ends first."""
     data = b""
-    deadline = time.monotonic() + timeout
-    while not data.endswith(expected):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise AssertionError(f"output never ended with {expected!r}; it has {data[-200:]!r}")
-        ready, _, _ = select.select([pipe], [], [], remaining)
-        if ready:
-            chunk = os.read(pipe.fileno(), 65536)
-            if not chunk:
-                raise AssertionError(f"output ended early: {data[-200:]!r}")
-            data += chunk
-    return data
+    deadline = time.monotonic() + DEADLINE
+    while True:
+        # Asked before reading: what the program wrote before it waits is in the pipe.
+        waits, ended = waiting(), process.poll() is not None
+        data += read_available(process.stdout)[0]
+        if waits and data.endswith(expected):
+            return data
+        if waits or ended or time.monotonic() > deadline:
+            state = ("waits for the key" if waits else
+                     f"ended with status {process.returncode}" if ended else
+                     f"does not wait for the key after {DEADLINE} s")
+            if data.endswith(expected):
+                raise AssertionError(f"the program {state}")
+            raise AssertionError(f"the program {state}, its output ending with "
+                                 f"{shown(data[-200:])} instead of {shown(expected)}")
+        select.select([process.stdout], [], [], 0.005)
+
+
+def shown(output):
+    """Output in a failure's message: readable where it is UTF-8."""
+    return repr(output.decode("utf-8", "backslashreplace"))
 
 
 def run_scripted(stdin_data, key, locale="ru_RU.UTF-8", encoding="utf-8", close_stdin=False):
@@ -196,10 +232,9 @@ def run_scripted(stdin_data, key, locale="ru_RU.UTF-8", encoding="utf-8", close_
         before = terminal.mode()
         with start(terminal, locale, stdin=stdin, stdout=subprocess.PIPE,
                    close_stdin=close_stdin) as process:
-            output = read_until(process.stdout, CLOSING.encode(encoding))
-            terminal.wait_until_raw(process)
+            output = read_until_waiting(process, CLOSING.encode(encoding), terminal.is_raw)
             terminal.type(key)
-            status = process.wait(timeout=10)
+            status = process.wait(timeout=DEADLINE)
             output += read_all(process.stdout)
             stderr = process.stderr.read()
         return Result(output, status, terminal.drain(), before, terminal.mode(),

@@ -4,8 +4,8 @@ import subprocess
 import time
 import unittest
 
-from harness import (CLOSING, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT, SECOND,
-                     SEPARATOR, Terminal, dialogue, read_all, run_scripted, start)
+from harness import (CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT,
+                     SECOND, SEPARATOR, Terminal, dialogue, read_all, run_scripted, start)
 
 LOCALES = [
     ("ru_RU.UTF-8", "utf-8"),
@@ -45,7 +45,7 @@ class ScriptedRun(unittest.TestCase):
                     terminal.wait_until_raw(process)
                     terminal.type(b"q")
                     output = read_all(process.stdout)
-                    self.assertEqual(process.wait(timeout=10), ord("q"))
+                    self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
                     self.assertEqual(output, dialogue(EXAMPLE_RESULTS).encode("utf-8"))
 
     def test_a_failed_read_leaves_the_numbers_and_the_rest_runs(self):
@@ -63,7 +63,7 @@ class ScriptedRun(unittest.TestCase):
             time.sleep(0.3)
             self.assertIsNone(process.poll(), "the key wait must not end by itself")
             terminal.type(b"x")
-            self.assertEqual(process.wait(timeout=10), ord("x"))
+            self.assertEqual(process.wait(timeout=DEADLINE), ord("x"))
             self.assertEqual(read_all(process.stdout), dialogue(["0+0i"] * 3).encode())
 
     def test_without_a_controlling_terminal_the_status_is_255_at_once(self):
@@ -71,7 +71,7 @@ class ScriptedRun(unittest.TestCase):
         with open("/dev/null", "rb") as stdin, start(None, stdin=stdin,
                                                      stdout=subprocess.PIPE) as process:
             output = read_all(process.stdout)
-            status = process.wait(timeout=10)
+            status = process.wait(timeout=DEADLINE)
         self.assertEqual(status, 255)
         self.assertLess(time.monotonic() - started, 5)
         self.assertEqual(output, dialogue(["0+0i"] * 3).encode())
@@ -96,7 +96,7 @@ class InteractiveRun(unittest.TestCase):
             terminal.read_until(crlf(expected))
             terminal.wait_until_raw(process)
             terminal.type(b"q")
-            self.assertEqual(process.wait(timeout=10), ord("q"))
+            self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
             self.assertEqual(terminal.read_until(crlf(expected + "\n")), crlf(expected + "\n"))
             self.assertEqual(terminal.mode(), before)
             self.assertEqual(terminal.unread_input(), 0)
@@ -108,7 +108,7 @@ class InteractiveRun(unittest.TestCase):
             screen = terminal.read_until(crlf(CLOSING))
             terminal.wait_until_raw(process)
             terminal.type(b"q")
-            self.assertEqual(process.wait(timeout=10), ord("q"))
+            self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
             expected = dialogue(EXAMPLE_RESULTS).replace(
                 PROMPT, PROMPT + "1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25\n", 1)
             self.assertEqual(screen, crlf(expected))

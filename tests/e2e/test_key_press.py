@@ -1,6 +1,7 @@
 """The closing key wait on the terminal itself: values, exit statuses, and the
 terminal left as it was on every way out."""
 
+import contextlib
 import fcntl
 import os
 import signal
@@ -11,8 +12,8 @@ import termios
 import time
 import unittest
 
-from harness import (CALCULATOR_COMMAND, CLOSING, EXAMPLE_INPUT, Terminal, environment, open_input,
-                     read_until, run_scripted, start)
+from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
+                     open_input, read_until_waiting, run_scripted, start)
 
 KEYS = [
     ("letter", b"a", 97),
@@ -105,14 +106,17 @@ def signal_name(number):
         return f"SIGRTMIN+{number - signal.SIGRTMIN}"
 
 
-def start_waiting(terminal, stdin, env=None, as_a_job=False):
-    """The program, once it waits for the key (under a job-control parent if
-    `as_a_job`, which gives its job's process id on standard error)."""
-    command = [sys.executable, JOB_CONTROL, *CALCULATOR_COMMAND] if as_a_job else None
+def as_a_job(*options):
+    """The command that runs the program as a job of the job-control parent,
+    which gives the job's process id on standard error."""
+    return [sys.executable, JOB_CONTROL, *options, *CALCULATOR_COMMAND]
+
+
+def start_waiting(terminal, stdin, env=None, command=None):
+    """The program (or `command` running it), once it waits for the key."""
     process = start(terminal, stdin=stdin, stdout=subprocess.PIPE, env=env, command=command)
     try:
-        read_until(process.stdout, CLOSING.encode())
-        terminal.wait_until_raw(process)
+        read_until_waiting(process, CLOSING.encode(), terminal.is_raw)
     except BaseException:
         process.kill()
         process.wait()
@@ -120,16 +124,37 @@ def start_waiting(terminal, stdin, env=None, as_a_job=False):
     return process
 
 
-def wait_until_stopped(pid, timeout=10):
-    deadline = time.monotonic() + timeout
-    while True:
+def process_state(pid):
+    """The process's state as the system shows it: T when stopped, Z once ended."""
+    try:
         with open(f"/proc/{pid}/stat") as stat:
-            state = stat.read().rsplit(")", 1)[1].split()[0]
-        if state in ("T", "t"):
-            return
-        if time.monotonic() > deadline:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return "Z"
+
+
+def is_stopped(pid):
+    return process_state(pid) in ("T", "t")
+
+
+def wait_until_stopped(pid):
+    deadline = time.monotonic() + DEADLINE
+    while not is_stopped(pid):
+        state = process_state(pid)
+        if state in ("Z", "X") or time.monotonic() > deadline:
             raise AssertionError(f"the program never stopped (state {state})")
         time.sleep(0.005)
+
+
+@contextlib.contextmanager
+def ignored(sig):
+    """`sig` ignored by the programs started meanwhile, as after `trap '' SIG`
+    in their shell."""
+    previous = signal.signal(sig, signal.SIG_IGN)
+    try:
+        yield
+    finally:
+        signal.signal(sig, previous)
 
 
 def with_erase_key(mode, key):
@@ -139,10 +164,10 @@ def with_erase_key(mode, key):
     return changed
 
 
-def unread_once_typed(terminal, expected, timeout=5):
+def unread_once_typed(terminal, expected):
     """The bytes unread on the terminal, once `expected` of them have arrived
-    or `timeout` has passed."""
-    deadline = time.monotonic() + timeout
+    or the deadline has passed."""
+    deadline = time.monotonic() + DEADLINE
     while terminal.unread_input() < expected and time.monotonic() < deadline:
         time.sleep(0.01)
     return terminal.unread_input()
@@ -163,7 +188,7 @@ def type_split_key(pause):
         terminal.type(b"[A")
         typed_in = time.monotonic() - began
         if pause is not None:
-            status = process.wait(timeout=10)
+            status = process.wait(timeout=DEADLINE)
         return status, unread_once_typed(terminal, 2 if pause is None else 0), typed_in
 
 
@@ -220,7 +245,7 @@ class KeyWait(unittest.TestCase):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             terminal.type(b"k")
             with start(terminal, stdin=stdin, stdout=subprocess.PIPE) as process:
-                self.assertEqual(process.wait(timeout=10), ord("k"))
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("k"))
 
     def test_a_window_resize_or_a_stop_does_not_end_the_wait(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
@@ -233,7 +258,7 @@ class KeyWait(unittest.TestCase):
             time.sleep(0.3)
             self.assertIsNone(process.poll())
             terminal.type(b"w")
-            self.assertEqual(process.wait(timeout=10), ord("w"))
+            self.assertEqual(process.wait(timeout=DEADLINE), ord("w"))
 
     def test_a_signal_during_the_wait_restores_the_terminal_and_ends_the_program(self):
         # The sanitizers' own handlers for faults stand aside, as in a plain build.
@@ -248,43 +273,85 @@ class KeyWait(unittest.TestCase):
                 with start_waiting(terminal, stdin, env=env) as process:
                     self.assertNotEqual(terminal.mode(), before)
                     os.kill(process.pid, sig)
-                    self.assertEqual(process.wait(timeout=10), -sig)
+                    self.assertEqual(process.wait(timeout=DEADLINE), -sig)
                 self.assertEqual(terminal.mode(), before)
+
+    def stop_and_continue(self, sig, gives_terminal_back):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            before = terminal.mode()
+            with start_waiting(terminal, stdin, command=as_a_job()) as process:
+                job = int(process.stderr.readline())
+                os.kill(job, sig)
+                wait_until_stopped(job)
+                if gives_terminal_back:
+                    self.assertEqual(terminal.mode(), before, "the shell's mode, while stopped")
+                # The shell puts back a mode of its own for its prompt.
+                shells_mode = with_erase_key(before, b"\x08")
+                termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
+                os.kill(job, signal.SIGCONT)
+                terminal.wait_until_raw(process)
+                terminal.type(b"k")
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("k"))
+            self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
+            self.assertEqual(terminal.mode(), shells_mode, "the mode the shell left")
 
     def test_a_stop_gives_the_terminal_back_until_the_program_is_continued(self):
         for sig, gives_terminal_back in STOPS:
-            with self.subTest(signal=sig.name), Terminal() as terminal, \
-                    open_input(EXAMPLE_INPUT) as stdin:
-                before = terminal.mode()
-                with start_waiting(terminal, stdin, as_a_job=True) as process:
-                    job = int(process.stderr.readline())
-                    os.kill(job, sig)
-                    wait_until_stopped(job)
-                    if gives_terminal_back:
-                        self.assertEqual(terminal.mode(), before, "the shell's mode, while stopped")
-                    # The shell puts back a mode of its own for its prompt.
-                    shells_mode = with_erase_key(before, b"\x08")
-                    termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
-                    os.kill(job, signal.SIGCONT)
-                    terminal.wait_until_raw(process)
-                    terminal.type(b"k")
-                    self.assertEqual(process.wait(timeout=10), ord("k"))
-                self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
-                self.assertEqual(terminal.mode(), shells_mode, "the mode the shell left")
+            with self.subTest(signal=sig.name):
+                self.stop_and_continue(sig, gives_terminal_back)
+
+    def test_a_stop_with_sigcont_ignored(self):
+        # No handler sees the continue then, and the stop handler takes the
+        # terminal up again by itself. After a SIGSTOP, which reaches no
+        # handler, nothing can: the program reads on in the shell's mode.
+        for sig, gives_terminal_back in STOPS:
+            if gives_terminal_back:
+                with self.subTest(signal=sig.name), ignored(signal.SIGCONT):
+                    self.stop_and_continue(sig, gives_terminal_back)
+
+    def test_keys_typed_while_stopped_stay_for_the_shell_when_a_signal_ends_the_program(self):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            before = terminal.mode()
+            with start_waiting(terminal, stdin) as process:
+                os.kill(process.pid, signal.SIGSTOP)
+                wait_until_stopped(process.pid)
+                terminal.type(b"ab")
+                # In the terminal's queue before the program goes on.
+                self.assertEqual(unread_once_typed(terminal, 2), 2)
+                os.kill(process.pid, signal.SIGTERM)
+                os.kill(process.pid, signal.SIGCONT)
+                self.assertEqual(process.wait(timeout=DEADLINE), -signal.SIGTERM)
+            self.assertEqual(terminal.mode(), before)
+            self.assertEqual(terminal.unread_input(), 2)
+
+    def test_a_program_started_in_the_background_waits_for_the_foreground(self):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            before = terminal.mode()
+            with start(terminal, stdin=stdin, stdout=subprocess.PIPE,
+                       command=as_a_job("--background")) as process:
+                job = int(process.stderr.readline())
+                # Its read of the terminal stops it, with the terminal left to the shell.
+                read_until_waiting(process, CLOSING.encode(), lambda: is_stopped(job))
+                self.assertEqual(terminal.mode(), before, "the shell's mode meanwhile")
+                # As fg does.
+                process.send_signal(signal.SIGUSR1)
+                terminal.wait_until_raw(process)
+                terminal.type(b"f")
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("f"))
+            self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
+            self.assertEqual(terminal.mode(), before)
+            self.assertEqual(terminal.unread_input(), 0)
 
     def test_an_ignored_signal_stays_ignored(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
-            previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
-            try:
+            with ignored(signal.SIGINT):
                 process = start_waiting(terminal, stdin)
-            finally:
-                signal.signal(signal.SIGINT, previous)
             with process:
                 os.kill(process.pid, signal.SIGINT)
                 time.sleep(0.3)
                 self.assertIsNone(process.poll())
                 terminal.type(b"i")
-                self.assertEqual(process.wait(timeout=10), ord("i"))
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("i"))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@ import tempfile
 import time
 import unittest
 
+from harness import DEADLINE
+
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 
 PROMPT_END = "(через пробел):"
@@ -21,7 +23,7 @@ class TmuxTest(unittest.TestCase):
     ENVIRONMENT = ["LANG=ru_RU.UTF-8"]
     # What tmux itself runs with, beside a UTF-8 terminal.
     TMUX_ENV = {}
-    WAIT = 10
+    WAIT = DEADLINE
 
     def setUp(self):
         self.socket_dir = tempfile.TemporaryDirectory()

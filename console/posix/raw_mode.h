@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <csignal>
+
+namespace console::posix {
+
+// The key wait's hold on the terminal `fd`: raw mode for as long as it lives,
+// on every way out. A signal that ends the process puts the mode back first;
+// one that stops it puts the mode back for the shell and takes raw mode up
+// again when the process is continued. One lives at a time.
+class RawMode {
+ public:
+  explicit RawMode(int fd);
+  ~RawMode();
+  RawMode(const RawMode&) = delete;
+  RawMode& operator=(const RawMode&) = delete;
+
+  // Whether the terminal is held: raw now, or raw once a process started in
+  // the background is continued in the foreground.
+  bool active() const { return active_; }
+
+ private:
+  void catch_signals();
+  void release_signals();
+
+  bool active_ = false;
+  std::array<struct sigaction, NSIG> previous_;
+  std::array<bool, NSIG> caught_{};
+};
+
+}  // namespace console::posix
