@@ -1,4 +1,4 @@
-# The GNU layout on every other system, manual pages and changelog compressed,
+# The GNU layout on every other system, manual pages and documents compressed,
 # and the Debian package made of it.
 
 # The changelog's newest entry names the version being released.
@@ -7,8 +7,18 @@ if(NOT newest_entry MATCHES "^complex-calculator \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog has no entry for version ${PROJECT_VERSION} on top")
 endif()
 
-# Manual pages and the changelog install compressed, as Debian wants them:
-# gzip at its best, without name or time stamp, so that builds are reproducible.
+# The changelog's signature lines name the maintainer the build is configured
+# with, in Debian's form "name <address>".
+if(NOT CALCULATOR_MAINTAINER MATCHES "^([^<>]*[^<> ]) <([^<> ]+@[^<> ]+)>$")
+  message(FATAL_ERROR "CALCULATOR_MAINTAINER is not \"name <address>\": ${CALCULATOR_MAINTAINER}")
+endif()
+set(MAINTAINER_NAME "${CMAKE_MATCH_1}")
+set(MAINTAINER_ADDRESS "${CMAKE_MATCH_2}")
+configure_file(changelog changelog @ONLY)
+
+# Manual pages and the documents over 4 KB install compressed, as Debian wants
+# them: gzip at its best, without name or time stamp, so that builds are
+# reproducible.
 find_program(GZIP gzip REQUIRED)
 set(compressed)
 function(compress source target)
@@ -24,7 +34,8 @@ configure_file("${PROJECT_SOURCE_DIR}/man/ru/complex-calculator.1" man/ru/comple
 set(man "${CMAKE_CURRENT_BINARY_DIR}/man")
 compress("${man}/complex-calculator.1" "${man}/gz/complex-calculator.1")
 compress("${man}/ru/complex-calculator.1" "${man}/gz/ru/complex-calculator.1")
-compress("${CMAKE_CURRENT_SOURCE_DIR}/changelog" "${CMAKE_CURRENT_BINARY_DIR}/changelog")
+compress("${CMAKE_CURRENT_BINARY_DIR}/changelog" "${CMAKE_CURRENT_BINARY_DIR}/gz/changelog")
+compress("${PROJECT_SOURCE_DIR}/README.md" "${CMAKE_CURRENT_BINARY_DIR}/gz/README.md")
 add_custom_target(compressed_documents ALL DEPENDS ${compressed})
 
 install(TARGETS complex-calculator RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
@@ -32,7 +43,7 @@ install(FILES "${man}/gz/complex-calculator.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT documents)
 install(FILES "${man}/gz/ru/complex-calculator.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1" COMPONENT documents)
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz"
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/gz/README.md.gz" "${CMAKE_CURRENT_BINARY_DIR}/gz/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT documents)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT licence)
 
