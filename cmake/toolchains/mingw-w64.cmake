@@ -6,7 +6,7 @@ set_property(CACHE MINGW_PROCESSOR PROPERTY STRINGS x86_64 i686)
 if(NOT MINGW_PROCESSOR MATCHES "^(x86_64|i686)$")
   message(FATAL_ERROR "MINGW_PROCESSOR is x86_64 or i686, not ${MINGW_PROCESSOR}")
 endif()
-# The checks that configuring compiles are built for the same target.
+# Read again for each check that configuring compiles, it names the same target there.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_PROCESSOR)
 
 set(CMAKE_SYSTEM_NAME Windows)
