@@ -4,6 +4,7 @@ needs of Windows."""
 
 import os
 import re
+import select
 import shlex
 import subprocess
 import tempfile
@@ -16,6 +17,7 @@ from tmux_session import TmuxTest
 CALCULATOR = os.environ["CALCULATOR"]
 INJECT_INPUT = os.environ["INJECT_INPUT"]
 KEY_WAIT_WATCH = os.environ["KEY_WAIT_WATCH"]
+HOLD_DESKTOP = os.environ["HOLD_DESKTOP"]
 WINE = os.environ.get("WINE", "wine")
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
 
@@ -40,7 +42,33 @@ class WineTerminal(TmuxTest):
     Wine's console reads keys only from a terminal that is its standard input."""
 
     TMUX_ENV = WINE_ENV
-    WAIT = 30
+    # Each step takes well under a second, also with twice as many busy
+    # processes as cores, once Wine's desktop is up.
+    WAIT = 5
+    # Wine's desktop may take 10 s for each program that starts it, and
+    # programs started by other tests start it too.
+    DESKTOP_WAIT = 60
+
+    @classmethod
+    def setUpClass(cls):
+        # One desktop for every run of the test, not one started by each.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
+        desktop = subprocess.Popen([WINE, HOLD_DESKTOP], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, env=env, start_new_session=True)
+        cls.addClassCleanup(cls.let_go, desktop)
+        ready, _, _ = select.select([desktop.stdout], [], [], cls.DESKTOP_WAIT)
+        if not ready or desktop.stdout.readline() != b"up\n":
+            raise RuntimeError(f"Wine's desktop not up in {cls.DESKTOP_WAIT} s")
+
+    @staticmethod
+    def let_go(desktop):
+        desktop.stdin.close()
+        try:
+            desktop.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            desktop.kill()
+            desktop.wait()
+        desktop.stdout.close()
 
     def start(self, redirect="", command=None):
         # The shell shows the exit status as a person would ask for it.
@@ -106,16 +134,17 @@ KEYS = [
 class KeyValues(WineTerminal):
     def test_keys_end_the_run_with_their_value(self):
         for name, keys, status in KEYS:
+            # A run that does not reach the wait fails the whole test at once.
+            self.end_session()
+            self.start(command=self.watched("-", "mark"))
+            self.prompts_shown(1)
+            self.type("-l", ALL_NUMBERS)
+            self.type("Enter")
+            self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+            # The wait begins just after the closing text, when the mode
+            # changes; a Ctrl+C before it would end the program as a break.
+            self.wait_for_mode("waiting")
             with self.subTest(key=name):
-                self.end_session()
-                self.start(command=self.watched("-", "mark"))
-                self.prompts_shown(1)
-                self.type("-l", ALL_NUMBERS)
-                self.type("Enter")
-                self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
-                # The wait begins just after the closing text, when the mode
-                # changes; a Ctrl+C before it would end the program as a break.
-                self.wait_for_mode("waiting")
                 self.type(*keys)
                 self.assertEqual(self.status(), status)
                 self.assertTrue(self.screen().endswith("клавишу\nstatus=" + str(status)),
@@ -152,10 +181,11 @@ class KeyWaitMode(WineTerminal):
             with self.subTest(caller=hex(caller)):
                 self.end_session()
                 # The watch presses k once it has seen the wait's mode.
-                self.start(command=self.watched(hex(caller), "press", f"< {shlex.quote(numbers)}"))
+                redirect = f"< {shlex.quote(numbers)}"
+                self.start(command=self.watched(hex(caller), "press", redirect))
                 self.wait_for_mode("after")
-                self.assertEqual(self.modes(),
-                                 {"caller": hex(caller), "waiting": hex(waiting), "after": hex(caller)})
+                expected = {"caller": hex(caller), "waiting": hex(waiting), "after": hex(caller)}
+                self.assertEqual(self.modes(), expected)
                 self.assertEqual(self.status(), 107)
 
 
