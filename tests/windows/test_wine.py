@@ -4,10 +4,10 @@ needs of Windows."""
 
 import os
 import re
+import select
 import shlex
 import subprocess
 import tempfile
-import time
 import unittest
 
 from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
@@ -16,6 +16,8 @@ from tmux_session import TmuxTest
 
 CALCULATOR = os.environ["CALCULATOR"]
 INJECT_INPUT = os.environ["INJECT_INPUT"]
+KEY_WAIT_WATCH = os.environ["KEY_WAIT_WATCH"]
+HOLD_DESKTOP = os.environ["HOLD_DESKTOP"]
 WINE = os.environ.get("WINE", "wine")
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
 
@@ -31,12 +33,42 @@ def windows_text(text):
     return text.replace("\n", "\r\n").encode("cp866")
 
 
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 class WineTerminal(TmuxTest):
     """Runs in a UTF-8 terminal, with standard input and output the terminal:
     Wine's console reads keys only from a terminal that is its standard input."""
 
     TMUX_ENV = WINE_ENV
-    WAIT = 30
+    # Each step takes well under a second, also with twice as many busy
+    # processes as cores, once Wine's desktop is up.
+    WAIT = 5
+    # Wine's desktop may take 10 s for each program that starts it, and
+    # programs started by other tests start it too.
+    DESKTOP_WAIT = 60
+
+    @classmethod
+    def setUpClass(cls):
+        # One desktop for every run of the test, not one started by each.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
+        desktop = subprocess.Popen([WINE, HOLD_DESKTOP], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, env=env, start_new_session=True)
+        cls.addClassCleanup(cls.let_go, desktop)
+        ready, _, _ = select.select([desktop.stdout], [], [], cls.DESKTOP_WAIT)
+        if not ready or desktop.stdout.readline() != b"up\n":
+            raise RuntimeError(f"Wine's desktop not up in {cls.DESKTOP_WAIT} s")
+
+    @staticmethod
+    def let_go(desktop):
+        desktop.stdin.close()
+        try:
+            desktop.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            desktop.kill()
+            desktop.wait()
+        desktop.stdout.close()
 
     def start(self, redirect="", command=None):
         # The shell shows the exit status as a person would ask for it.
@@ -44,11 +76,42 @@ class WineTerminal(TmuxTest):
             command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?"
         super().start(command + "; sleep 60")
 
+    def watched(self, caller_mode, action, redirect=""):
+        """A command that runs the program under key_wait_watch, which reports
+        the console's input modes to self.report as it sees them."""
+        self.report = os.path.join(self.socket_dir.name, f"modes{self.runs}")
+        watch = [WINE, KEY_WAIT_WATCH, windows_path(self.report), caller_mode, action,
+                 windows_path(CALCULATOR)]
+        return f"{shlex.join(watch)} {redirect}; echo status=$?"
+
+    def modes(self):
+        """The modes reported so far, by name (caller, waiting, after), in hex."""
+        try:
+            with open(self.report) as file:
+                lines = file.read().splitlines(keepends=True)
+        except FileNotFoundError:
+            return {}
+        # A line still being written is left for the next look.
+        return dict(line.rstrip("\n").split("=") for line in lines if line.endswith("\n"))
+
+    def wait_for_mode(self, name):
+        try:
+            self.wait_for(lambda: name in self.modes(), f"the mode {name}")
+        except self.failureException as failure:
+            raise self.failureException(f"{failure}\nthe modes seen: {self.modes()}") from None
+
 
 class Dialogue(WholeRunOnScreen, WineTerminal):
     def setUp(self):
         super().setUp()
         self.start()
+
+
+class DialogueInCodePage437(Dialogue):
+    """In C.UTF-8 Wine's console has code page 437, whose letters at the code
+    page 866 bytes are not Russian: the text shows only if written as Unicode."""
+
+    ENVIRONMENT = ["LANG=C.UTF-8"]
 
 
 # tmux key names, and the exit status as Wine hands it on: the low 8 bits of
@@ -71,24 +134,59 @@ KEYS = [
 class KeyValues(WineTerminal):
     def test_keys_end_the_run_with_their_value(self):
         for name, keys, status in KEYS:
+            # A run that does not reach the wait fails the whole test at once.
+            self.end_session()
+            self.start(command=self.watched("-", "mark"))
+            self.prompts_shown(1)
+            self.type("-l", ALL_NUMBERS)
+            self.type("Enter")
+            self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+            # The wait begins just after the closing text, when the mode
+            # changes; a Ctrl+C before it would end the program as a break.
+            self.wait_for_mode("waiting")
             with self.subTest(key=name):
-                self.end_session()
-                self.start()
-                self.prompts_shown(1)
-                self.type("-l", ALL_NUMBERS)
-                self.type("Enter")
-                self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
-                # The wait begins just after the closing text; a Ctrl+C before
-                # it would end the program as a break.
-                time.sleep(0.2)
                 self.type(*keys)
                 self.assertEqual(self.status(), status)
                 self.assertTrue(self.screen().endswith("клавишу\nstatus=" + str(status)),
                                 "no echo, only the line end")
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
+# The flags of the console's input mode, from ENABLE_PROCESSED_INPUT (1) to
+# ENABLE_VIRTUAL_TERMINAL_INPUT (0x200).
+(PROCESSED, LINE, ECHO, WINDOW, MOUSE, INSERT, QUICK_EDIT, EXTENDED_FLAGS, AUTO_POSITION,
+ VIRTUAL_TERMINAL) = (1 << bit for bit in range(10))
+
+# The caller's mode, and the mode of the wait made of it.
+CALLER_MODES = [
+    # Every flag: Wine keeps them all.
+    (PROCESSED | LINE | ECHO | WINDOW | MOUSE | INSERT | QUICK_EDIT | EXTENDED_FLAGS |
+     AUTO_POSITION | VIRTUAL_TERMINAL,
+     WINDOW | MOUSE | INSERT | QUICK_EDIT | EXTENDED_FLAGS | AUTO_POSITION),
+    # No processed or VT input, and none of the mouse and editing flags.
+    (LINE | ECHO | WINDOW | EXTENDED_FLAGS, WINDOW | EXTENDED_FLAGS),
+]
+
+
+class KeyWaitMode(WineTerminal):
+    """The console's input mode during the wait, as another process of the
+    console reads it: keys one at a time, no echo, Ctrl+C a key, no escape
+    sequences for special keys, and every other flag as the caller had it;
+    after the run, the caller's mode again."""
+
+    def test_the_wait_turns_off_exactly_what_stands_between_a_key_and_its_value(self):
+        numbers = os.path.join(self.socket_dir.name, "numbers")
+        with open(numbers, "wb") as file:
+            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+        for caller, waiting in CALLER_MODES:
+            with self.subTest(caller=hex(caller)):
+                self.end_session()
+                # The watch presses k once it has seen the wait's mode.
+                redirect = f"< {shlex.quote(numbers)}"
+                self.start(command=self.watched(hex(caller), "press", redirect))
+                self.wait_for_mode("after")
+                expected = {"caller": hex(caller), "waiting": hex(waiting), "after": hex(caller)}
+                self.assertEqual(self.modes(), expected)
+                self.assertEqual(self.status(), 107)
 
 
 class Cmd(WineTerminal):
