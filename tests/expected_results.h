@@ -18,13 +18,15 @@ struct ExpectedResult {
 };
 
 inline std::string line_of(const ExpectedResult& record) {
-  char line[100];
-  std::snprintf(line, sizeof line, "%08x %08x %08x %08x  %08x %08x %08x %08x %08x %08x",
-                static_cast<unsigned>(record.operands[0]), static_cast<unsigned>(record.operands[1]),
-                static_cast<unsigned>(record.operands[2]), static_cast<unsigned>(record.operands[3]),
-                static_cast<unsigned>(record.results[0]), static_cast<unsigned>(record.results[1]),
-                static_cast<unsigned>(record.results[2]), static_cast<unsigned>(record.results[3]),
-                static_cast<unsigned>(record.results[4]), static_cast<unsigned>(record.results[5]));
+  std::string line;
+  const auto add = [&line](std::uint32_t bits, const char* separator) {
+    char word[9];
+    std::snprintf(word, sizeof word, "%08lx", static_cast<unsigned long>(bits));
+    line += separator;
+    line += word;
+  };
+  for (int i = 0; i < 4; ++i) add(record.operands[i], i == 0 ? "" : " ");
+  for (int i = 0; i < 6; ++i) add(record.results[i], i == 0 ? "  " : " ");
   return line;
 }
 

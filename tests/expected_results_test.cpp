@@ -2,6 +2,8 @@
 // (EXPECTED_RESULTS names its file): every part must have the same bits, on
 // every target, whatever its long double, byte order or floating point unit.
 
+#include "expected_results.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,13 +12,12 @@
 #include <string>
 
 #include "complex/complex.h"
-#include "expected_results.h"
 #include "make_complex.h"
 
 namespace {
 
-const char* const kParts[] = {"z1+z2 real", "z1+z2 imaginary", "z1-z2 real",
-                              "z1-z2 imaginary", "z1*z2 real", "z1*z2 imaginary"};
+const char* const kParts[] = {"z1+z2 real",      "z1+z2 imaginary", "z1-z2 real",
+                              "z1-z2 imaginary", "z1*z2 real",      "z1*z2 imaginary"};
 
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
