@@ -1,12 +1,17 @@
 // The operations against GNU MPFR: each result part must be the exact value
 // rounded to a 64-bit significand and then once more to single precision.
+// Given WRITE_EXPECTED_RESULTS, the test also writes MPFR's results for the
+// first of its pairs to that file, which every other build then checks.
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "complex/complex.h"
+#include "expected_results.h"
 #include "make_complex.h"
 #include "operands.h"
 #include "rounding_cases.h"
@@ -64,9 +69,39 @@ class Reference {
   mpfr_t a_, b_, c_, d_, left_, right_, extended_;
 };
 
+// The file of expected results, if one is asked for.
+class ExpectedResultsFile {
+ public:
+  ExpectedResultsFile() {
+    const char* path = std::getenv("WRITE_EXPECTED_RESULTS");
+    if (path == nullptr) return;
+    file_.open(path);
+    if (!file_) ADD_FAILURE() << "cannot write " << path;
+  }
+  ~ExpectedResultsFile() {
+    if (file_.is_open()) file_ << "end " << written_ << '\n';
+  }
+
+  void write(Complex a, Complex b, const float (&expected)[6]) {
+    if (!file_.is_open()) return;
+    ExpectedResult record{{bits(a.re), bits(a.im), bits(b.re), bits(b.im)}, {}};
+    for (int part = 0; part < 6; ++part) record.results[part] = bits(expected[part]);
+    file_ << line_of(record) << '\n';
+    ++written_;
+  }
+
+ private:
+  std::ofstream file_;
+  int written_ = 0;
+};
+
 TEST(Precision, EveryResultPartIsRoundedOnceFromTheExtendedResult) {
   constexpr int kPairs = 1'200'000;
+  // Enough for every kind of draw many times over, and few enough for the
+  // slowest emulated build to check in seconds.
+  constexpr int kWritten = 200'000;
   Reference reference;
+  ExpectedResultsFile file;
   Operands operands(20261221);
   int mismatches = 0;
   for (int i = 0; i < kPairs && mismatches < 10; ++i) {
@@ -80,6 +115,7 @@ TEST(Precision, EveryResultPartIsRoundedOnceFromTheExtendedResult) {
         reference.products(a.re, b.re, a.im, b.im, false),
         reference.products(a.re, b.im, a.im, b.re, true),
     };
+    if (i < kWritten) file.write(a, b, expected);
     const float actual[] = {sum.re, sum.im, difference.re, difference.im, product.re, product.im};
     for (int part = 0; part < 6; ++part) {
       if (bits(actual[part]) != bits(expected[part])) {

@@ -115,7 +115,11 @@ void continue_waiting(int) {
 constexpr int kEndingSignals[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,   SIGSEGV,
     SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGPROF, SIGVTALRM,
-// Ending by default where they exist (on Linux).
+// Ending by default where they exist (on Linux; SIGEMT on MIPS, which has
+// no SIGSTKFLT).
+#ifdef SIGEMT
+    SIGEMT,
+#endif
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
