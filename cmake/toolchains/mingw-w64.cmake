@@ -22,6 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# No Windows build of GoogleTest is packaged: the tests build it from its sources.
+set(CALCULATOR_GOOGLETEST_SOURCE /usr/src/googletest)
 
 # The C++ runtime, libgcc and winpthread linked in: the program needs no DLL
 # beyond those every Windows has.
