@@ -58,8 +58,12 @@ class WineTerminal(TmuxTest):
                                    stdout=subprocess.PIPE, env=env, start_new_session=True)
         cls.addClassCleanup(cls.let_go, desktop)
         ready, _, _ = select.select([desktop.stdout], [], [], cls.DESKTOP_WAIT)
-        if not ready or desktop.stdout.readline() != b"up\n":
+        if not ready:
             raise RuntimeError(f"Wine's desktop not up in {cls.DESKTOP_WAIT} s")
+        if (line := desktop.stdout.readline()) != b"up\n":
+            desktop.stdin.close()
+            raise RuntimeError(f"no Wine desktop: its holder wrote {line!r}, "
+                               f"exit status {desktop.wait(timeout=10)}")
 
     @staticmethod
     def let_go(desktop):
