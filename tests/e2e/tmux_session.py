@@ -77,8 +77,8 @@ class TmuxTest(unittest.TestCase):
         self.wait_for(lambda: condition(self.screen()), what)
 
     def prompts_shown(self, count):
-        # Typing waits for the prompt: under Wine, keys typed before its
-        # console has taken the terminal over reach the program as line feeds.
+        # Typing waits for the prompt, as a person does: the terminal echoes
+        # what is typed before it ahead of it.
         self.wait_for_screen(lambda screen: screen.count(PROMPT_END) == count and
                              screen.endswith(PROMPT_END), f"prompt {count}")
 

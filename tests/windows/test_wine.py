@@ -8,6 +8,7 @@ import select
 import shlex
 import subprocess
 import tempfile
+import termios
 import unittest
 
 from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
@@ -57,8 +58,12 @@ class WineTerminal(TmuxTest):
                                    stdout=subprocess.PIPE, env=env, start_new_session=True)
         cls.addClassCleanup(cls.let_go, desktop)
         ready, _, _ = select.select([desktop.stdout], [], [], cls.DESKTOP_WAIT)
-        if not ready or desktop.stdout.readline() != b"up\n":
+        if not ready:
             raise RuntimeError(f"Wine's desktop not up in {cls.DESKTOP_WAIT} s")
+        if (line := desktop.stdout.readline()) != b"up\n":
+            desktop.stdin.close()
+            raise RuntimeError(f"no Wine desktop: its holder wrote {line!r}, "
+                               f"exit status {desktop.wait(timeout=10)}")
 
     @staticmethod
     def let_go(desktop):
@@ -75,6 +80,24 @@ class WineTerminal(TmuxTest):
         if command is None:
             command = f"{shlex.quote(WINE)} {shlex.quote(CALCULATOR)} {redirect}; echo status=$?"
         super().start(command + "; sleep 60")
+
+    def prompts_shown(self, count):
+        super().prompts_shown(count)
+        # Wine's console takes the terminal over (turns its echo and line
+        # editing off) only when the program first reads, just after the first
+        # prompt: a line typed before that is echoed by the terminal and again
+        # by Wine's console as it reads it (1 21 2), or reaches it with Enter
+        # turned into a line feed, which does not end the line.
+        self.wait_for(self.console_has_the_terminal, "Wine's console taking the terminal over")
+
+    def console_has_the_terminal(self):
+        tty = self.tmux("display-message", "-p", "-t", "0", "#{pane_tty}").strip()
+        descriptor = os.open(tty, os.O_RDONLY | os.O_NOCTTY)
+        try:
+            local_modes = termios.tcgetattr(descriptor)[3]
+        finally:
+            os.close(descriptor)
+        return not local_modes & (termios.ECHO | termios.ICANON)
 
     def watched(self, caller_mode, action, redirect=""):
         """A command that runs the program under key_wait_watch, which reports
