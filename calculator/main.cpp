@@ -1,8 +1,9 @@
 #include <iostream>
 
+#include "calculator/number_io.h"
 #include "calculator/stages.h"
 #include "calculator/texts.h"
-#include "console/number_io.h"
+#include "console/platform.h"
 #include "console/terminal.h"
 
 int main() {
@@ -16,14 +17,14 @@ int main() {
   Complex z1{}, z2{}, z3{};
   for (const Stage& stage : kStages) {
     std::cout << stage.heading;
-    console::read(z1);
+    read(z1);
     std::cout << texts::kSecondNumber.view();
-    console::read(z2);
+    read(z2);
     z3 = (z1.*stage.operation)(z2);
     std::cout << stage.result_label;
-    console::print(z3);
+    print(z3);
     std::cout << texts::kSeparator.view();
   }
   std::cout << texts::kClosing.view();
-  return console::read_key();
+  return console::platform::read_key();
 }

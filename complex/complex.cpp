@@ -2,11 +2,14 @@
 
 #include <type_traits>
 
-#include "chosen_arithmetic.h"
+#include "complex/arithmetic.h"
 
 #ifdef __FAST_MATH__
 #error "-ffast-math breaks the rounding of the complex operations"
 #endif
+
+// The arithmetic that complex/CMakeLists.txt chose for this target.
+using ChosenOperations = Operations<Arithmetic::COMPLEX_ARITHMETIC>;
 
 static_assert(std::is_trivial_v<Complex> && std::is_standard_layout_v<Complex>);
 

@@ -10,7 +10,12 @@ namespace console::platform {
 // character set, and returns once all of it has been handed to the system.
 void write_output(std::string_view cp866);
 
-// console::read_key, as this platform reads its terminal.
+// Waits for one key press on the terminal itself, never on standard input,
+// without echo and without Enter, and returns its value (console/keys.h):
+// the key's code page 866 byte as a signed 8-bit number, kSpecial for a key
+// with no character, kNoTerminal at once when there is no terminal to read.
+// The terminal then moves to a new line, so that what the shell writes next
+// starts on a line of its own.
 int read_key();
 
 }  // namespace console::platform

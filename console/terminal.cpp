@@ -34,6 +34,4 @@ TerminalOutput::~TerminalOutput() {
   std::cout.rdbuf(previous_);
 }
 
-int read_key() { return platform::read_key(); }
-
 }  // namespace console

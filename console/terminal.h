@@ -33,11 +33,4 @@ class TerminalOutput {
   std::streambuf* previous_;
 };
 
-// Waits for one key press on the terminal itself, never on standard input,
-// without echo and without Enter: the key's code page 866 byte as a signed
-// 8-bit number, 0 for a special key, and -1 at once when there is no
-// terminal to read. The terminal then moves to a new line, so that what the
-// shell writes next starts on a line of its own.
-int read_key();
-
 }  // namespace console

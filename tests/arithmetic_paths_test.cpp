@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "complex/arithmetic.h"
-#include "make_complex.h"
 #include "operands.h"
 #include "rounding_cases.h"
 
@@ -69,7 +68,7 @@ TEST(ArithmeticPaths, AgreeOnZerosInfinitiesAndNaNs) {
   for (float ar : values) {
     for (float ai : values) {
       for (float br : values) {
-        for (float bi : values) mismatches += differences(c(ar, ai), c(br, bi));
+        for (float bi : values) mismatches += differences(Complex{ar, ai}, Complex{br, bi});
       }
     }
   }

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "complex/complex.h"
-#include "make_complex.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 // The number of parts whose bits differ from the record's, each reported
 // with the line it came from.
 int differences(const ExpectedResult& record, const std::string& where) {
-  const Complex a = c(from_bits(record.operands[0]), from_bits(record.operands[1]));
-  const Complex b = c(from_bits(record.operands[2]), from_bits(record.operands[3]));
+  const Complex a = Complex{from_bits(record.operands[0]), from_bits(record.operands[1])};
+  const Complex b = Complex{from_bits(record.operands[2]), from_bits(record.operands[3])};
   const Complex sum = a + b, difference = a - b, product = a * b;
   const float actual[] = {sum.re, sum.im, difference.re, difference.im, product.re, product.im};
   int count = 0;

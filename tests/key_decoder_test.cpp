@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_P(DecodeKey, ReadsTheWholeKeyAndNothingAfterIt) {
                                     << testing::PrintToString(std::string(following_at_once)));
     console::posix::Charset utf8("UTF-8");
     ScriptedBytes bytes(GetParam().bytes + following_at_once, following_later);
-    EXPECT_EQ(console::decode_key(bytes, utf8), GetParam().expected);
+    EXPECT_EQ(console::posix::decode_key(bytes, utf8), GetParam().expected);
     EXPECT_EQ(bytes.unread(), std::string(following_at_once) + following_later);
   }
 }
@@ -56,7 +56,7 @@ class DecodeKeyAtAPause : public testing::TestWithParam<KeyCase> {};
 TEST_P(DecodeKeyAtAPause, ReadsTheWholeKeyAndNothingAfterIt) {
   console::posix::Charset utf8("UTF-8");
   ScriptedBytes bytes(GetParam().bytes, "z");
-  EXPECT_EQ(console::decode_key(bytes, utf8), GetParam().expected);
+  EXPECT_EQ(console::posix::decode_key(bytes, utf8), GetParam().expected);
   EXPECT_EQ(bytes.unread(), "z");
 }
 
@@ -74,20 +74,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, DecodeKeyAtAPause,
 TEST(DecodeKey, EscapeThenAKeyAfterAPauseAreTwoKeys) {
   console::posix::Charset utf8("UTF-8");
   ScriptedBytes bytes("\x1b", "[A");
-  EXPECT_EQ(console::decode_key(bytes, utf8), 27);
+  EXPECT_EQ(console::posix::decode_key(bytes, utf8), 27);
   EXPECT_EQ(bytes.unread(), "[A");
 }
 
 TEST(DecodeKey, KeysWaitAsLongAsItTakes) {
   console::posix::Charset utf8("UTF-8");
   ScriptedBytes bytes("", "q");
-  EXPECT_EQ(console::decode_key(bytes, utf8), 'q');
+  EXPECT_EQ(console::posix::decode_key(bytes, utf8), 'q');
 }
 
 TEST(DecodeKey, ATerminalThatCannotBeReadGivesMinusOne) {
   console::posix::Charset utf8("UTF-8");
   ScriptedBytes bytes("", "");
-  EXPECT_EQ(console::decode_key(bytes, utf8), -1);
+  EXPECT_EQ(console::posix::decode_key(bytes, utf8), -1);
 }
 
 }  // namespace

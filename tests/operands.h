@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "complex/complex.h"
-#include "make_complex.h"
 
 // Operands that reach the hard cases: any finite float, numbers of nearby or
 // distant magnitude, tiny ones whose products are subnormal, pairs whose sums
@@ -48,28 +47,31 @@ class Operands {
     const float t1 = scaled(min_tip, max_tip), t2 = scaled(min_tip - 1, max_tip);
     std::uniform_int_distribution<int> exponent(-20, 20);
     const int left = exponent(random_), right = exponent(random_);
-    const Complex a = c(std::ldexp(u, left), std::ldexp(t1, left));
+    const Complex a = Complex{std::ldexp(u, left), std::ldexp(t1, left)};
     const float b_re = in_imaginary_part ? t2 : v, b_im = in_imaginary_part ? v : t2;
-    return {a, c(std::ldexp(b_re, right), std::ldexp(b_im, right))};
+    return {a, Complex{std::ldexp(b_re, right), std::ldexp(b_im, right)}};
   }
 
   // One pair of operands of the kind chosen by `kind`, 0 to kKinds - 1.
   std::pair<Complex, Complex> draw(int kind) {
     switch (kind) {
       case 0:
-        return {c(any(), any()), c(any(), any())};
+        return {Complex{any(), any()}, Complex{any(), any()}};
       case 1: {  // ordinary magnitudes
-        return {c(scaled(-20, 20), scaled(-20, 20)), c(scaled(-20, 20), scaled(-20, 20))};
+        return {Complex{scaled(-20, 20), scaled(-20, 20)},
+                Complex{scaled(-20, 20), scaled(-20, 20)}};
       }
       case 2: {  // wide exponent gaps
-        return {c(scaled(-60, 60), scaled(-60, 60)), c(scaled(-60, 60), scaled(-60, 60))};
+        return {Complex{scaled(-60, 60), scaled(-60, 60)},
+                Complex{scaled(-60, 60), scaled(-60, 60)}};
       }
       case 3: {  // subnormal and underflowing results
-        return {c(scaled(-90, -50), scaled(-149, -120)), c(scaled(-90, -50), scaled(-20, 0))};
+        return {Complex{scaled(-90, -50), scaled(-149, -120)},
+                Complex{scaled(-90, -50), scaled(-20, 0)}};
       }
       case 4: {  // sums and differences that cancel
-        const Complex a = c(scaled(-30, 30), scaled(-30, 30));
-        return {a, c(-near(a.re, 4), near(a.im, 4))};
+        const Complex a = Complex{scaled(-30, 30), scaled(-30, 30)};
+        return {a, Complex{-near(a.re, 4), near(a.im, 4)}};
       }
       case 6:
         return nearly_halfway(false, -30, -27);
@@ -82,7 +84,7 @@ class Operands {
       default: {  // partial products that cancel: a.re*b.re close to a.im*b.im
         const float ar = scaled(-30, 30), ai = scaled(-30, 30), br = scaled(-30, 30);
         const float bi = near(static_cast<float>(static_cast<double>(ar) * br / ai), 3);
-        return {c(ar, ai), c(br, random_() % 2 ? bi : -bi)};
+        return {Complex{ar, ai}, Complex{br, random_() % 2 ? bi : -bi}};
       }
     }
   }

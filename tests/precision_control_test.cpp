@@ -9,7 +9,6 @@
 
 #include "complex/complex.h"
 #include "complex/x87/control_word.h"
-#include "make_complex.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ TEST_P(UnderPrecisionControl, TheProductStillRoundsThrough64Bits) {
   // two floats, and the other partial product, 2^-60, takes it just below.
   // 64 bits keep that and give the lower float; 53 or 24 bits lose it, and
   // ties to even then give the upper one.
-  const Complex a = c(1 + 0x1p-12f, 0x1p-30f), b = c(1 + 0x3p-12f, 0x1p-30f);
+  const Complex a = Complex{1 + 0x1p-12f, 0x1p-30f}, b = Complex{1 + 0x3p-12f, 0x1p-30f};
   const x87::ControlWord caller = GetParam().control_word;
   x87::set_control_word(caller);
   const Complex product = a * b;

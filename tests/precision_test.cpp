@@ -12,7 +12,6 @@
 
 #include "complex/complex.h"
 #include "expected_results.h"
-#include "make_complex.h"
 #include "operands.h"
 #include "rounding_cases.h"
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "console/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
 // Bytes of one key press: those in the first group follow at once, the rest
 // come only after a pause.
-class ScriptedBytes : public console::KeyBytes {
+class ScriptedBytes : public console::posix::KeyBytes {
  public:
   ScriptedBytes(std::string at_once, std::string later) : at_once_(at_once), later_(later) {}
   std::optional<unsigned char> next() override {

@@ -169,26 +169,19 @@ float sum_of_products(float a, float b, float c, float d) {
   return rounded_sum(times(exact(a), exact(b)), times(exact(c), exact(d)));
 }
 
-Complex complex(float re, float im) {
-  Complex z;
-  z.re = re;
-  z.im = im;
-  return z;
-}
-
 }  // namespace
 
 template <>
 Complex Operations<Arithmetic::portable>::sum(Complex a, Complex b) {
-  return complex(::sum(a.re, b.re), ::sum(a.im, b.im));
+  return {::sum(a.re, b.re), ::sum(a.im, b.im)};
 }
 
 template <>
 Complex Operations<Arithmetic::portable>::difference(Complex a, Complex b) {
-  return complex(::sum(a.re, -b.re), ::sum(a.im, -b.im));
+  return {::sum(a.re, -b.re), ::sum(a.im, -b.im)};
 }
 
 template <>
 Complex Operations<Arithmetic::portable>::product(Complex a, Complex b) {
-  return complex(sum_of_products(a.re, b.re, -a.im, b.im), sum_of_products(a.re, b.im, a.im, b.re));
+  return {sum_of_products(a.re, b.re, -a.im, b.im), sum_of_products(a.re, b.im, a.im, b.re)};
 }

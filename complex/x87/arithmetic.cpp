@@ -29,7 +29,7 @@ Extended wide(float x) { return x; }
 template <class Compute>
 Complex with_64_bit_precision(Complex a, Complex b, Compute compute) {
   const x87::ControlWord caller = x87::control_word();
-  x87::set_control_word(x87::with_precision(caller, x87::Precision::bits64));
+  x87::set_control_word(x87::with_64_bit_precision(caller));
   pin(a);
   pin(b);
   Extended re, im;
@@ -39,10 +39,7 @@ Complex with_64_bit_precision(Complex a, Complex b, Compute compute) {
   x87::set_control_word(caller);
   // Storing to single precision rounds as the rounding control says; the
   // precision control does not take part.
-  Complex result;
-  result.re = static_cast<float>(re);
-  result.im = static_cast<float>(im);
-  return result;
+  return {static_cast<float>(re), static_cast<float>(im)};
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace x87 {
 using ControlWord = std::uint16_t;
 
 // The precision control field: the significand width that x87 additions and
-// multiplications round to.
-enum class Precision : ControlWord { bits24 = 0x000, bits53 = 0x200, bits64 = 0x300 };
+// multiplications round to, 64 bits when both its bits are set.
 inline constexpr ControlWord kPrecisionField = 0x300;
+inline constexpr ControlWord kPrecision64Bits = 0x300;
 
 inline ControlWord control_word() {
   ControlWord word;
@@ -22,12 +22,8 @@ inline ControlWord control_word() {
 
 inline void set_control_word(ControlWord word) { __asm__ __volatile__("fldcw %0" : : "m"(word)); }
 
-inline ControlWord with_precision(ControlWord word, Precision precision) {
-  return static_cast<ControlWord>((word & ~kPrecisionField) | static_cast<ControlWord>(precision));
-}
-
-inline Precision precision(ControlWord word) {
-  return static_cast<Precision>(word & kPrecisionField);
+inline ControlWord with_64_bit_precision(ControlWord word) {
+  return static_cast<ControlWord>((word & ~kPrecisionField) | kPrecision64Bits);
 }
 
 }  // namespace x87

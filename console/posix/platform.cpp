@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <string>
 
-#include "console/key_decoder.h"
+#include "console/keys.h"
 #include "console/posix/charset.h"
+#include "console/posix/key_decoder.h"
 #include "console/posix/raw_mode.h"
 
 namespace console::platform {
@@ -34,7 +35,7 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-class TerminalBytes : public KeyBytes {
+class TerminalBytes : public posix::KeyBytes {
  public:
   explicit TerminalBytes(int fd) : fd_(fd) {}
 
@@ -90,13 +91,13 @@ void write_output(std::string_view cp866) {
 
 int read_key() {
   const ControllingTerminal terminal;
-  if (terminal.fd() < 0 || !isatty(terminal.fd())) return -1;
+  if (terminal.fd() < 0 || !isatty(terminal.fd())) return keys::kNoTerminal;
   int key;
   {
     const posix::RawMode raw(terminal.fd());
-    if (!raw.active()) return -1;
+    if (!raw.active()) return keys::kNoTerminal;
     TerminalBytes bytes(terminal.fd());
-    key = decode_key(bytes, terminal_charset());
+    key = posix::decode_key(bytes, terminal_charset());
     // The rest of the key's burst (a paste, a held key's repeats) is not for the shell.
     tcflush(terminal.fd(), TCIFLUSH);
   }

@@ -10,11 +10,10 @@ namespace console::posix {
 namespace {
 
 // The key wait's hold on the terminal, shared with the signal handlers: the
-// mode to put back, the raw mode taken from it, and whether the terminal is
-// in that raw mode now. Everything they call is async-signal-safe.
+// mode to put back, and whether the terminal is in the raw mode taken from it
+// now. Everything they call is async-signal-safe.
 int wait_fd = -1;
 termios saved_mode;
-termios raw_mode;
 volatile std::sig_atomic_t raw_mode_on = 0;
 
 // Keys as the terminal sends them: no echo, no line editing, no signal keys,
@@ -58,12 +57,12 @@ void take_up_raw_mode() {
   raw_mode_on = 0;
   if (!in_foreground()) return;
   saved_mode = current;
-  raw_mode = raw_from(current);
+  const termios raw = raw_from(current);
   // Set before the change, so that a signal in between puts the mode back.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   raw_mode_on = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (tcsetattr(wait_fd, TCSANOW, &raw_mode) != 0) raw_mode_on = 0;
+  if (tcsetattr(wait_fd, TCSANOW, &raw) != 0) raw_mode_on = 0;
 }
 
 void set_action(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {

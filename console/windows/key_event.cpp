@@ -1,7 +1,7 @@
 #include "console/windows/key_event.h"
 
 #include "console/cp866.h"
-#include "console/key_decoder.h"
+#include "console/keys.h"
 
 namespace console::windows {
 namespace {
@@ -41,11 +41,11 @@ std::optional<int> key_value(const KEY_EVENT_RECORD& key) {
   const bool ctrl = state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
   // AltGr arrives as Ctrl+Alt with the character it types; Alt alone with a
   // key is a special key, as the terminal's Escape prefix is on POSIX.
-  if (alt && !ctrl) return 0;
+  if (alt && !ctrl) return keys::kSpecial;
   // Wine gives Escape no character, where Windows gives it 0x1B.
-  if (key.wVirtualKeyCode == VK_ESCAPE) return kEscape;
+  if (key.wVirtualKeyCode == VK_ESCAPE) return keys::kEscape;
   const wchar_t character = key.uChar.UnicodeChar;
-  if (character == 0) return 0;
+  if (character == 0) return keys::kSpecial;
   return as_value(cp866::from_unicode(character).value_or('?'));
 }
 

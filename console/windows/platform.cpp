@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/keys.h"
 #include "console/windows/console_text.h"
 #include "console/windows/key_event.h"
 
@@ -19,23 +20,23 @@ bool is_console(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-void write_console(HANDLE console, std::wstring_view text) {
+// Hands all of `text` to `write` (WriteConsoleW or WriteFile), which may take
+// less than it is given, until it is all written or a write fails.
+template <class Char, class Write>
+void write_all(HANDLE handle, std::basic_string_view<Char> text, Write write) {
   while (!text.empty()) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min(text.size(), kMaxChunk));
-    if (!WriteConsoleW(console, text.data(), chunk, &written, nullptr) || written == 0) return;
+    if (!write(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
     text.remove_prefix(written);
   }
 }
 
-void write_file(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const auto chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxChunk));
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return;
-    bytes.remove_prefix(written);
-  }
+void write_console(HANDLE console, std::wstring_view text) {
+  write_all(console, text, WriteConsoleW);
 }
+
+void write_file(HANDLE file, std::string_view bytes) { write_all(file, bytes, WriteFile); }
 
 // One of the console's own devices, CONIN$ or CONOUT$, for as long as it lives.
 class ConsoleDevice {
@@ -110,19 +111,17 @@ class KeyWaitMode {
   bool active_ = false;
 };
 
-constexpr int kCtrlC = 3;
-
 // The first event of the console's input that is a key, or Ctrl+C raised as
-// a control event; -1 when the input cannot be read.
+// a control event.
 int wait_for_key(HANDLE input) {
   const HANDLE waits[] = {input, ctrl_c_pressed()};
   for (;;) {
     const DWORD ready = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    if (ready == WAIT_OBJECT_0 + 1) return kCtrlC;
-    if (ready != WAIT_OBJECT_0) return -1;
+    if (ready == WAIT_OBJECT_0 + 1) return keys::kCtrlC;
+    if (ready != WAIT_OBJECT_0) return keys::kNoTerminal;
     INPUT_RECORD record;
     DWORD count = 0;
-    if (!ReadConsoleInputW(input, &record, 1, &count)) return -1;
+    if (!ReadConsoleInputW(input, &record, 1, &count)) return keys::kNoTerminal;
     if (count == 1 && record.EventType == KEY_EVENT) {
       if (const auto key = windows::key_value(record.Event.KeyEvent)) return *key;
     }
@@ -142,11 +141,11 @@ void write_output(std::string_view cp866) {
 
 int read_key() {
   const ConsoleDevice input(L"CONIN$");
-  if (!input.is_open()) return -1;
+  if (!input.is_open()) return keys::kNoTerminal;
   int key;
   {
     const KeyWaitMode mode(input.handle());
-    if (!mode.active()) return -1;
+    if (!mode.active()) return keys::kNoTerminal;
     key = wait_for_key(input.handle());
     // The rest of a paste or a key's repeats must not reach the shell.
     FlushConsoleInputBuffer(input.handle());

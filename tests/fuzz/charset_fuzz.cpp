@@ -20,7 +20,7 @@
 
 namespace {
 
-class TextBytes : public console::KeyBytes {
+class TextBytes : public console::posix::KeyBytes {
  public:
   explicit TextBytes(std::string_view text) : text_(text) {}
   std::optional<unsigned char> next() override { return next_soon(); }

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/key_decoder.h"
+#include "console/posix/key_decoder.h"
 #include "terminal_sets.h"
 
 namespace {
 
-class PausedBytes : public console::KeyBytes {
+class PausedBytes : public console::posix::KeyBytes {
  public:
   PausedBytes(const std::uint8_t* data, std::size_t pause) : data_(data), pause_(pause) {}
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t length = size - 1;
   for (std::size_t pause = 1; pause <= length; ++pause) {
     PausedBytes bytes(key, pause);
-    const int value = console::decode_key(bytes, set);
+    const int value = console::posix::decode_key(bytes, set);
     if (value < -128 || value > 127) std::abort();
     if (bytes.taken() < 1 || bytes.taken() > pause) std::abort();
   }

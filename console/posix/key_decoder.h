@@ -2,11 +2,10 @@
 
 #include <optional>
 
-// The bytes that one key press sends, turned into the key's value: its code
-// page 866 byte as a signed 8-bit number, 0 for a special key, 27 for Escape.
-namespace console {
+#include "console/keys.h"
 
-inline constexpr unsigned char kEscape = 0x1B;
+// The bytes that one key press sends, turned into the key's value (console/keys.h).
+namespace console::posix {
 
 // Where the bytes of a key press come from.
 class KeyBytes {
@@ -52,7 +51,6 @@ class EscapeSequence {
 };
 
 // Reads one key press whole, so that none of its bytes is left for the shell.
-// -1 when the terminal cannot be read.
 int decode_key(KeyBytes& bytes, CharacterDecoder& characters);
 
-}  // namespace console
+}  // namespace console::posix

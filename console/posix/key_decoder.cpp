@@ -1,6 +1,6 @@
-#include "console/key_decoder.h"
+#include "console/posix/key_decoder.h"
 
-namespace console {
+namespace console::posix {
 namespace {
 
 bool is_parameter_or_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
@@ -16,7 +16,7 @@ EscapeSequence::Step EscapeSequence::feed(unsigned char byte) {
         state_ = State::kCsiStart;
       } else if (byte == 'O') {
         state_ = State::kParameters;
-      } else if (byte != kEscape) {
+      } else if (byte != keys::kEscape) {
         return Step::kCharacter;
       }
       return Step::kMore;
@@ -39,8 +39,8 @@ EscapeSequence::Step EscapeSequence::feed(unsigned char byte) {
 
 int decode_key(KeyBytes& bytes, CharacterDecoder& characters) {
   const auto first = bytes.next();
-  if (!first) return -1;
-  if (*first != kEscape) return as_value(characters.decode(*first, bytes));
+  if (!first) return keys::kNoTerminal;
+  if (*first != keys::kEscape) return as_value(characters.decode(*first, bytes));
 
   // Escape alone is told from a sequence by whether more bytes follow at once.
   EscapeSequence sequence;
@@ -50,13 +50,13 @@ int decode_key(KeyBytes& bytes, CharacterDecoder& characters) {
         continue;
       case EscapeSequence::Step::kCharacter:
         characters.decode(*byte, bytes);
-        return 0;
+        return keys::kSpecial;
       case EscapeSequence::Step::kComplete:
-        return 0;
+        return keys::kSpecial;
     }
   }
   // The bytes stopped: Escape, held down or not, or a sequence cut short.
-  return sequence.escapes_only() ? kEscape : 0;
+  return sequence.escapes_only() ? keys::kEscape : keys::kSpecial;
 }
 
-}  // namespace console
+}  // namespace console::posix

@@ -3,8 +3,9 @@
 #include <iostream>
 
 #include "complex/complex.h"
+#include "complex/complex_io.h"
 
-namespace console {
+namespace calculator {
 
 // Writes the input prompt to `out`, then reads the real and then the imaginary
 // part from `in`. A part that cannot be read keeps its value, and so does every
@@ -12,6 +13,6 @@ namespace console {
 void read(Complex& z, std::istream& in = std::cin, std::ostream& out = std::cout);
 
 // Writes z as real part, sign, imaginary part and "i", e.g. 4+6i or -2-2i.
-void print(const Complex& z, std::ostream& out = std::cout);
+inline void print(const Complex& z, std::ostream& out = std::cout) { out << z; }
 
-}  // namespace console
+}  // namespace calculator

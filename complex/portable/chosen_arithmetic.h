@@ -1,5 +1,0 @@
-#pragma once
-
-#include "complex/arithmetic.h"
-
-using ChosenOperations = Operations<Arithmetic::portable>;
