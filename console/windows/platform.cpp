@@ -1,8 +1,11 @@
 #include "console/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/keys.h"
@@ -137,6 +140,15 @@ void write_output(std::string_view cp866) {
   } else {
     write_file(output, windows::file_text(cp866));
   }
+}
+
+// The C library's text mode turns the bytes CR LF into LF and ends the input
+// at a byte 0x1A, wherever they are; in UTF-16 they are halves of characters
+// (0x1A is half of К), and a dropped byte would pair every later one wrongly.
+// A CR is white space to the reading anyway. At the console the mode stays,
+// so that Ctrl+Z then Enter ends what a person types.
+void take_input_as_bytes() {
+  if (!is_console(GetStdHandle(STD_INPUT_HANDLE))) _setmode(_fileno(stdin), _O_BINARY);
 }
 
 int read_key() {
