@@ -52,8 +52,7 @@ InputText::int_type InputText::first_characters() {
     start_ += traits_type::to_char_type(byte);
     if (const Mark* mark = mark_of(start_)) {
       if (mark->utf16) {
-        encoding_ =
-            mark->little_endian ? Encoding::kUtf16LittleEndian : Encoding::kUtf16BigEndian;
+        encoding_ = mark->little_endian ? Encoding::kUtf16LittleEndian : Encoding::kUtf16BigEndian;
       }
       start_.clear();
       return offer(next_character());
@@ -75,8 +74,8 @@ InputText::int_type InputText::utf16_character() {
   if (traits_type::eq_int_type(first, traits_type::eof())) return first;
   const int_type second = source_.sbumpc();
   if (traits_type::eq_int_type(second, traits_type::eof())) return kNoNumber;
-  const int_type unit = encoding_ == Encoding::kUtf16LittleEndian ? first | second << 8
-                                                                  : first << 8 | second;
+  const int_type unit =
+      encoding_ == Encoding::kUtf16LittleEndian ? first | second << 8 : first << 8 | second;
   return unit < 0x80 ? unit : kNoNumber;
 }
 

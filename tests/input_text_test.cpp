@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf16Cyrillic", kLittleEndianMark + "\x1A\x04" + "1\0"s, "?1"},
         TextCase{"Utf16BigEndianCyrillic", kBigEndianMark + "\x04\x1A\0001"s, "?1"},
         TextCase{"Utf16ByteSwapped", kLittleEndianMark + "\0001"s, "?"},
-        TextCase{"Utf16SurrogatePair", kLittleEndianMark + "\x3D\xD8\x00\xDE" "1\0"s, "??1"},
+        TextCase{"Utf16SurrogatePair", kLittleEndianMark + "\x3D\xD8\x00\xDE"s + "1\0"s, "??1"},
         TextCase{"Utf16LoneSurrogate", kBigEndianMark + "\xDC\x00\0001"s, "?1"},
         TextCase{"Utf16OddLastByte", kLittleEndianMark + "1\0002"s, "1?"},
         TextCase{"Utf16SecondMark", kLittleEndianMark + kLittleEndianMark + "1\0"s, "?1"},
@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MarkAfterWhiteSpace", " " + kUtf8Mark + "1", " " + kUtf8Mark + "1"},
         TextCase{"Utf16MarkAfterUtf8Mark", kUtf8Mark + kLittleEndianMark + "1\0"s,
                  kLittleEndianMark + "1\0"s},
-        TextCase{"FirstByteOfAMark", "\xEF" "1", "\xEF" "1"},
-        TextCase{"FirstTwoBytesOfAMark", "\xEF\xBB" "1", "\xEF\xBB" "1"},
+        TextCase{"FirstByteOfAMark", "\xEF" + "1"s, "\xEF" + "1"s},
+        TextCase{"FirstTwoBytesOfAMark", "\xEF\xBB" + "1"s, "\xEF\xBB" + "1"s},
         TextCase{"FirstTwoBytesAtTheEnd", "\xEF\xBB", "\xEF\xBB"},
         TextCase{"AlmostAMark", "\xEF\xBB\xBE", "\xEF\xBB\xBE"},
         // A byte that spoils one mark does not begin another.
         TextCase{"MarkAfterAByteOfAnother", "\xEF" + kLittleEndianMark, "\xEF" + kLittleEndianMark},
-        TextCase{"FirstByteOfUtf16Mark", "\xFF" "1", "\xFF" "1"},
+        TextCase{"FirstByteOfUtf16Mark", "\xFF" + "1"s, "\xFF" + "1"s},
         TextCase{"MarksBytesSwapped", "\xFE\xFE\xFF", "\xFE\xFE\xFF"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
@@ -115,17 +115,17 @@ TEST_P(FirstCharacter, TakesNoMoreThanAMarkNeeds) {
   EXPECT_FALSE(typed.asked_for_more());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FirstCharacter,
-    testing::Values(FirstCharacterCase{"Digit", "1 2\n", 1},
-                    FirstCharacterCase{"Utf8Mark", kUtf8Mark + "1 2\n", 4},
-                    FirstCharacterCase{"Utf16Mark", kLittleEndianMark + "1\0"s, 4},
-                    FirstCharacterCase{"FirstByteOfAMark", "\xEF" "1", 2},
-                    FirstCharacterCase{"TwoBytesOfAMark", "\xEF\xBB\n", 3},
-                    FirstCharacterCase{"FirstByteOfUtf16Mark", "\xFE\n", 2}),
-    [](const testing::TestParamInfo<FirstCharacterCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, FirstCharacter,
+                         testing::Values(FirstCharacterCase{"Digit", "1 2\n", 1},
+                                         FirstCharacterCase{"Utf8Mark", kUtf8Mark + "1 2\n", 4},
+                                         FirstCharacterCase{"Utf16Mark", kLittleEndianMark + "1\0"s,
+                                                            4},
+                                         FirstCharacterCase{"FirstByteOfAMark", "\xEF" + "1"s, 2},
+                                         FirstCharacterCase{"TwoBytesOfAMark", "\xEF\xBB\n", 3},
+                                         FirstCharacterCase{"FirstByteOfUtf16Mark", "\xFE\n", 2}),
+                         [](const testing::TestParamInfo<FirstCharacterCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct LineCase {
   const char* name;
