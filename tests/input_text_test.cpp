@@ -15,18 +15,19 @@ namespace {
 using namespace std::string_literals;
 
 // Bytes as a person has typed them so far: how many the reader has taken,
-// and whether it asked for one more, which at a terminal would wait for it.
+// and how often it asked for one more, which at a terminal would wait for it
+// (at a Windows console after Ctrl+Z too).
 class Typed : public std::streambuf {
  public:
   explicit Typed(std::string bytes) : bytes_(std::move(bytes)) {}
 
   std::size_t taken() const { return taken_; }
-  bool asked_for_more() const { return asked_for_more_; }
+  int asked_for_more() const { return asked_for_more_; }
 
  protected:
   int_type underflow() override {
     if (taken_ < bytes_.size()) return traits_type::to_int_type(bytes_[taken_]);
-    asked_for_more_ = true;
+    ++asked_for_more_;
     return traits_type::eof();
   }
 
@@ -39,7 +40,7 @@ class Typed : public std::streambuf {
  private:
   std::string bytes_;
   std::size_t taken_ = 0;
-  bool asked_for_more_ = false;
+  int asked_for_more_ = 0;
 };
 
 struct TextCase {
@@ -99,6 +100,7 @@ struct FirstCharacterCase {
   const char* name;
   std::string typed;
   std::size_t taken;
+  int asked_for_more = 0;
 };
 
 void PrintTo(const FirstCharacterCase& test, std::ostream* out) { *out << test.name; }
@@ -106,26 +108,29 @@ void PrintTo(const FirstCharacterCase& test, std::ostream* out) { *out << test.n
 class FirstCharacter : public testing::TestWithParam<FirstCharacterCase> {};
 
 // A person typing at a terminal gets the first character's answer without
-// having to type more than a mark could need.
+// having to type more than a mark could need, and the end of input once.
 TEST_P(FirstCharacter, TakesNoMoreThanAMarkNeeds) {
   Typed typed(GetParam().typed);
   console::InputText text(typed);
   text.sgetc();
   EXPECT_EQ(typed.taken(), GetParam().taken);
-  EXPECT_FALSE(typed.asked_for_more());
+  EXPECT_EQ(typed.asked_for_more(), GetParam().asked_for_more);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FirstCharacter,
-                         testing::Values(FirstCharacterCase{"Digit", "1 2\n", 1},
-                                         FirstCharacterCase{"Utf8Mark", kUtf8Mark + "1 2\n", 4},
-                                         FirstCharacterCase{"Utf16Mark", kLittleEndianMark + "1\0"s,
-                                                            4},
-                                         FirstCharacterCase{"FirstByteOfAMark", "\xEF" + "1"s, 2},
-                                         FirstCharacterCase{"TwoBytesOfAMark", "\xEF\xBB\n", 3},
-                                         FirstCharacterCase{"FirstByteOfUtf16Mark", "\xFE\n", 2}),
-                         [](const testing::TestParamInfo<FirstCharacterCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FirstCharacter,
+    testing::Values(FirstCharacterCase{"Digit", "1 2\n", 1},
+                    FirstCharacterCase{"Utf8Mark", kUtf8Mark + "1 2\n", 4},
+                    FirstCharacterCase{"Utf16Mark", kLittleEndianMark + "1\0"s, 4},
+                    FirstCharacterCase{"FirstByteOfAMark", "\xEF" + "1"s, 2},
+                    FirstCharacterCase{"TwoBytesOfAMark", "\xEF\xBB\n", 3},
+                    FirstCharacterCase{"FirstByteOfUtf16Mark", "\xFE\n", 2},
+                    FirstCharacterCase{"End", "", 0, 1},
+                    FirstCharacterCase{"EndAfterAMark", kUtf8Mark, 3, 1},
+                    FirstCharacterCase{"EndAfterAUtf16Mark", kBigEndianMark, 2, 1}),
+    [](const testing::TestParamInfo<FirstCharacterCase>& info) {
+      return std::string(info.param.name);
+    });
 
 struct LineCase {
   const char* name;
