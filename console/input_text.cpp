@@ -1,6 +1,5 @@
 #include "console/input_text.h"
 
-#include <array>
 #include <string_view>
 
 namespace console {
@@ -79,11 +78,13 @@ InputText::int_type InputText::utf16_character() {
   return unit < 0x80 ? unit : kNoNumber;
 }
 
-// Puts `character` where the reader takes it from.
+// Puts `character` where the reader takes it from, after the one before it.
 InputText::int_type InputText::offer(int_type character) {
   if (traits_type::eq_int_type(character, traits_type::eof())) return character;
-  current_ = traits_type::to_char_type(character);
-  setg(&current_, &current_, &current_ + 1);
+  char* const before = eback() == nullptr ? &last_two_[1] : &last_two_[0];
+  if (eback() != nullptr) last_two_[0] = egptr()[-1];
+  last_two_[1] = traits_type::to_char_type(character);
+  setg(before, &last_two_[1], &last_two_[1] + 1);
   return character;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <streambuf>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace console {
 // Nothing is taken from the source before the reader asks for a character,
 // and then no more than one character, or at the start what deciding on a
 // mark needs: a first byte that no mark begins with is handed on at once.
+// The last character taken can be put back, as with std::cin's own buffer.
 class InputText : public std::streambuf {
  public:
   // Stands for what no number holds, in the place of a character that has no
@@ -38,7 +40,8 @@ class InputText : public std::streambuf {
   Encoding encoding_ = Encoding::kUndecided;
   // The bytes that the look for a mark took and found to be text.
   std::string start_;
-  char current_ = 0;
+  // The character before the reader's, and the reader's.
+  std::array<char, 2> last_two_{};
 };
 
 }  // namespace console

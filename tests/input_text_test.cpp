@@ -132,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+class PutBack : public testing::TestWithParam<std::string> {};
+
+// Even after a look at the next character; and nothing before the first.
+TEST_P(PutBack, GivesTheLastCharacterTakenBack) {
+  Typed typed(GetParam());
+  console::InputText text(typed);
+  EXPECT_EQ(text.sgetc(), '1');
+  EXPECT_EQ(text.sungetc(), std::streambuf::traits_type::eof());
+  EXPECT_EQ(text.sbumpc(), '1');
+  EXPECT_EQ(text.sgetc(), '2');
+  EXPECT_EQ(text.sungetc(), '1');
+  EXPECT_EQ(text.sbumpc(), '1');
+  EXPECT_EQ(text.sbumpc(), '2');
+  EXPECT_EQ(text.sbumpc(), '3');
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PutBack,
+                         testing::Values("123"s, kUtf8Mark + "123",
+                                         kBigEndianMark + "\0001\0002\0003"s));
+
 struct LineCase {
   const char* name;
   std::string first_line;
