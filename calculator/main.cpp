@@ -9,6 +9,7 @@
 int main() {
   using namespace calculator;
   const console::TerminalOutput terminal_output;
+  const console::TerminalInput terminal_input;
   // Everything written is on the screen before the next read or the key wait.
   std::cout << std::unitbuf;
 

@@ -34,4 +34,16 @@ TerminalOutput::~TerminalOutput() {
   std::cout.rdbuf(previous_);
 }
 
+TerminalInput::TerminalInput() : text_(*std::cin.rdbuf()), previous_(std::cin.rdbuf()) {
+  platform::take_input_as_bytes();
+  std::cin.rdbuf(&text_);
+}
+
+TerminalInput::~TerminalInput() {
+  // Changing the buffer clears the state: a failed read stays failed.
+  const std::ios_base::iostate state = std::cin.rdstate();
+  std::cin.rdbuf(previous_);
+  std::cin.setstate(state);
+}
+
 }  // namespace console

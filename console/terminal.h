@@ -3,6 +3,8 @@
 #include <array>
 #include <streambuf>
 
+#include "console/input_text.h"
+
 // The terminal the dialogue runs in.
 namespace console {
 
@@ -30,6 +32,21 @@ class TerminalOutput {
   };
 
   Buffer buffer_;
+  std::streambuf* previous_;
+};
+
+// While it lives, std::cin reads standard input as text that Windows may
+// have written (console/input_text.h): a byte order mark at the start
+// skipped, UTF-16 read as the same characters. Its state outlives it.
+class TerminalInput {
+ public:
+  TerminalInput();
+  ~TerminalInput();
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
+
+ private:
+  InputText text_;
   std::streambuf* previous_;
 };
 

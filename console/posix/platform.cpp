@@ -89,6 +89,9 @@ void write_output(std::string_view cp866) {
   write_all(STDOUT_FILENO, converted);
 }
 
+// Nothing here translates the bytes of standard input.
+void take_input_as_bytes() {}
+
 int read_key() {
   const ControllingTerminal terminal;
   if (terminal.fd() < 0 || !isatty(terminal.fd())) return keys::kNoTerminal;

@@ -1,13 +1,17 @@
 #include "console/platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/keys.h"
 #include "console/windows/console_text.h"
 #include "console/windows/key_event.h"
+#include "console/windows/key_wait_mode.h"
 
 namespace console::platform {
 namespace {
@@ -57,64 +61,10 @@ class ConsoleDevice {
   HANDLE handle_;
 };
 
-// The console input's mode before the key wait, for the control handler to put back.
-HANDLE waiting_input = INVALID_HANDLE_VALUE;
-DWORD saved_mode = 0;
-
-// How the control handler hands Ctrl+C on to the wait. Never closed, since a
-// handler may still be running when the wait is over.
-HANDLE ctrl_c_pressed() {
-  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  return event;
-}
-
-// Runs on a thread of its own. Ctrl+C is a key during the wait: Windows sends
-// it as one in this mode, but Wine's console raises it as a control event
-// whatever the mode. Ctrl+Break, closing the window, logging off and shutting
-// down end the process as they would have, with the mode put back first.
-BOOL WINAPI on_control_event(DWORD event) {
-  if (event == CTRL_C_EVENT) {
-    SetEvent(ctrl_c_pressed());
-    return TRUE;
-  }
-  SetConsoleMode(waiting_input, saved_mode);
-  return FALSE;
-}
-
-// Keys as the console gets them, for as long as it lives: one at a time, no
-// echo, no line editing, Ctrl+C a key, no escape sequences for special keys.
-class KeyWaitMode {
- public:
-  explicit KeyWaitMode(HANDLE input) : input_(input) {
-    if (!GetConsoleMode(input_, &saved_mode) || ctrl_c_pressed() == nullptr) return;
-    waiting_input = input_;
-    SetConsoleCtrlHandler(on_control_event, TRUE);
-    const DWORD keys = saved_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                      ENABLE_PROCESSED_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
-    active_ = SetConsoleMode(input_, keys) != 0;
-    if (!active_) SetConsoleCtrlHandler(on_control_event, FALSE);
-  }
-
-  ~KeyWaitMode() {
-    if (!active_) return;
-    SetConsoleMode(input_, saved_mode);
-    SetConsoleCtrlHandler(on_control_event, FALSE);
-  }
-
-  KeyWaitMode(const KeyWaitMode&) = delete;
-  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
-
-  bool active() const { return active_; }
-
- private:
-  HANDLE input_;
-  bool active_ = false;
-};
-
 // The first event of the console's input that is a key, or Ctrl+C raised as
 // a control event.
 int wait_for_key(HANDLE input) {
-  const HANDLE waits[] = {input, ctrl_c_pressed()};
+  const HANDLE waits[] = {input, windows::ctrl_c_pressed()};
   for (;;) {
     const DWORD ready = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (ready == WAIT_OBJECT_0 + 1) return keys::kCtrlC;
@@ -139,12 +89,21 @@ void write_output(std::string_view cp866) {
   }
 }
 
+// The C library's text mode turns the bytes CR LF into LF and ends the input
+// at a byte 0x1A, wherever they are; in UTF-16 they are halves of characters
+// (0x1A is half of К), and a dropped byte would pair every later one wrongly.
+// A CR is white space to the reading anyway. At the console the mode stays,
+// so that Ctrl+Z then Enter ends what a person types.
+void take_input_as_bytes() {
+  if (!is_console(GetStdHandle(STD_INPUT_HANDLE))) _setmode(_fileno(stdin), _O_BINARY);
+}
+
 int read_key() {
   const ConsoleDevice input(L"CONIN$");
   if (!input.is_open()) return keys::kNoTerminal;
   int key;
   {
-    const KeyWaitMode mode(input.handle());
+    const windows::KeyWaitMode mode(input.handle());
     if (!mode.active()) return keys::kNoTerminal;
     key = wait_for_key(input.handle());
     // The rest of a paste or a key's repeats must not reach the shell.

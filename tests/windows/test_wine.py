@@ -12,6 +12,7 @@ import termios
 import unittest
 
 from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
+from input_files import INPUT_FILES, WINDOWS_FILES
 from test_screen import WholeRunOnScreen
 from tmux_session import TmuxTest
 
@@ -19,6 +20,7 @@ CALCULATOR = os.environ["CALCULATOR"]
 INJECT_INPUT = os.environ["INJECT_INPUT"]
 KEY_WAIT_WATCH = os.environ["KEY_WAIT_WATCH"]
 HOLD_DESKTOP = os.environ["HOLD_DESKTOP"]
+KEY_WAIT_MODE_TEST = os.environ["KEY_WAIT_MODE_TEST"]
 WINE = os.environ.get("WINE", "wine")
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
 
@@ -36,6 +38,17 @@ def windows_text(text):
 
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
+
+
+def run_without_console(typed):
+    """A run with standard input from a file holding `typed` and no terminal,
+    so no console: the key read gives -1 at once, which Wine reports as 255."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(typed)
+        stdin.seek(0)
+        return subprocess.run([WINE, CALCULATOR], stdin=stdin, capture_output=True, env=env,
+                              start_new_session=True, timeout=60)
 
 
 class WineTerminal(TmuxTest):
@@ -256,6 +269,19 @@ class Cmd(WineTerminal):
                                  "клавишу\nstatus=107\nrest: x\nrest=[x]")
 
 
+    def test_a_file_that_windows_powershell_wrote(self):
+        # "1 2" > numbers.txt and the rest in Windows PowerShell 5.1: UTF-16LE
+        # with a mark and CR LF line ends, given as README.txt has it.
+        numbers = os.path.join(self.socket_dir.name, "numbers.txt")
+        with open(numbers, "wb") as file:
+            file.write(dict(WINDOWS_FILES)["UTF-16LE with a mark"])
+        self.start_in_cmd(f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
+        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.assertEqual(re.findall(r"Z3=Z1.Z2 = (\S+)", self.screen()), EXAMPLE_RESULTS)
+        self.type("-l", "q")
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=113\nrest: x\nrest=[x]")
+
+
 class RedirectedOutput(WineTerminal):
     def test_a_file_gets_code_page_866_with_crlf_line_ends(self):
         output = os.path.join(self.socket_dir.name, "output")
@@ -285,26 +311,43 @@ class RedirectedOutput(WineTerminal):
 
 class NoConsole(unittest.TestCase):
     """Standard input and output redirected and no terminal at all, so no
-    console: the key read gives -1 at once, which Wine reports as 255."""
-
-    def run_without_console(self, typed):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
-        with tempfile.TemporaryFile() as stdin:
-            stdin.write(typed)
-            stdin.seek(0)
-            return subprocess.run([WINE, CALCULATOR], stdin=stdin, capture_output=True, env=env,
-                                  start_new_session=True, timeout=60)
+    console."""
 
     def test_crlf_line_ends_read_as_line_feeds(self):
-        run = self.run_without_console(b"1 2\r\n3 4\r\n1 2\r\n3 4\r\n1.5 -2.5\r\n0.5 0.25\r\n")
+        run = run_without_console(b"1 2\r\n3 4\r\n1 2\r\n3 4\r\n1.5 -2.5\r\n0.5 0.25\r\n")
         self.assertEqual(run.returncode, 255)
         self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
 
     def test_ctrl_z_ends_the_input(self):
-        run = self.run_without_console(b"1 2\r\n3 4\r\n\x1a\r\n1.5 -2.5\r\n0.5 0.25\r\n")
+        run = run_without_console(b"1 2\r\n3 4\r\n\x1a\r\n1.5 -2.5\r\n0.5 0.25\r\n")
         self.assertEqual(run.returncode, 255)
         # The later stages compute with the numbers of the first.
         self.assertEqual(run.stdout, windows_text(dialogue(["4+6i", "-2-2i", "-5+10i"])))
+
+
+class InputFiles(unittest.TestCase):
+    """Standard input from files as Windows writes them: each gives the results
+    it gives on POSIX."""
+
+    def test_each_file_gives_its_results(self):
+        for name, data, results in INPUT_FILES:
+            with self.subTest(file=name):
+                run = run_without_console(data)
+                self.assertEqual(run.returncode, 255)
+                self.assertEqual(run.stdout, windows_text(dialogue(results)))
+
+
+class ControlEvents(WineTerminal):
+    """The key wait's answer to Ctrl+Break, closing the window, logging off and
+    shutting down, in a console of Wine's, which cannot raise them itself."""
+
+    def test_each_puts_the_callers_mode_back_and_leaves_the_end_to_the_system(self):
+        report = os.path.join(self.socket_dir.name, "report")
+        self.start(command=f"{shlex.quote(WINE)} {shlex.quote(KEY_WAIT_MODE_TEST)} "
+                   f"> {shlex.quote(report)}; echo status=$?")
+        status = self.status()
+        with open(report, errors="replace") as file:
+            self.assertEqual(status, 0, file.read())
 
 
 class Imports(unittest.TestCase):
