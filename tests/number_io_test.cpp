@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1 -1e39\n", Complex{1, 8}, true, "\n"},
         ReadCase{"3.4028235677973366e38 -3.4028235677973367e38", Complex{kMax, 8}, true, ""},
         ReadCase{"1e4000000000000 2\n", Complex{7, 8}, true, " 2\n"},
+        // 2^64 + 1, past every integer type.
+        ReadCase{"1e18446744073709551617 2\n", Complex{7, 8}, true, " 2\n"},
         // Below it: the nearest subnormal, or zero with its sign.
         ReadCase{"1e-40 1\n", Complex{1e-40f, 1}, false, "\n"},
         ReadCase{"-1e-45 7e-46\n", Complex{-kTrueMin, 0}, false, "\n"},
