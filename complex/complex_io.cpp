@@ -2,20 +2,11 @@
 
 #include <cmath>
 
-namespace {
-
-// The standard extraction stores 0 into its target when it fails; a part
-// that fails must keep the value it had.
-void read_part(std::istream& in, float& part) {
-  float value;
-  if (in >> value) part = value;
-}
-
-}  // namespace
+#include "complex/decimal_io.h"
 
 std::istream& operator>>(std::istream& in, Complex& z) {
-  read_part(in, z.re);
-  read_part(in, z.im);
+  read_decimal(in, z.re);
+  read_decimal(in, z.im);
   return in;
 }
 

@@ -23,6 +23,9 @@ class BadInput(unittest.TestCase):
             ("a number two megabytes long", b"7" * (2 << 20) + b" 1\n"),
             ("a bare exponent", b"1.5e\n"),
             ("letters", b"abc\n1 2\n"),
+            ("an infinity", b"inf 1\n2 3\n"),
+            ("a NaN", b"nan 1\n2 3\n"),
+            ("hexadecimal, read as 0 up to the x", b"0x10 1\n2 3\n"),
             ("control bytes", b"\x00\x1b[A\x03\x04\n"),
         ]:
             with self.subTest(input=name):
