@@ -1,7 +1,8 @@
 """Prints the test classes of Python test modules, one MODULE.CLASS a line, as
 unittest would run them: each class of the module that derives from
 unittest.TestCase and has tests, its own or inherited. The modules are read,
-not imported, so that finding them needs none of what running them needs.
+not imported, so that finding them needs none of what running them needs. A
+module with no test class is an error.
 
     find_test_classes.py SEARCH-DIRS MODULE-FILE...
 
@@ -10,6 +11,10 @@ SEARCH-DIRS (separated by ':') are where the modules' imports are found."""
 import ast
 import os
 import sys
+
+
+TEST_CASES = ("unittest.TestCase", "TestCase", "unittest.IsolatedAsyncioTestCase",
+              "IsolatedAsyncioTestCase")
 
 
 class Modules:
@@ -55,7 +60,7 @@ class Modules:
                 yield (base.id, *self.resolve(module, base.id))
 
     def is_test_case(self, module, node):
-        return any(name in ("unittest.TestCase", "TestCase") and base is None
+        return any(name in TEST_CASES and base is None
                    or base is not None and self.is_test_case(base_module, base)
                    for name, base_module, base in self.bases(module, node))
 
@@ -71,10 +76,14 @@ def main():
     for path in sys.argv[2:]:
         module = os.path.splitext(os.path.basename(path))[0]
         modules.search_dirs.insert(0, os.path.dirname(os.path.abspath(path)))
-        for name, node in modules.classes(module).items():
-            if (isinstance(node, ast.ClassDef) and modules.is_test_case(module, node)
-                    and modules.has_tests(module, node)):
-                print(f"{module}.{name}")
+        found = [name for name, node in modules.classes(module).items()
+                 if isinstance(node, ast.ClassDef) and modules.is_test_case(module, node)
+                 and modules.has_tests(module, node)]
+        # A module whose classes all went unseen would pass by running nothing.
+        if not found:
+            sys.exit(f"{path}: no test class found in it")
+        for name in found:
+            print(f"{module}.{name}")
         modules.search_dirs.pop(0)
 
 
