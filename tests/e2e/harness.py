@@ -7,10 +7,15 @@ import resource
 import select
 import shlex
 import subprocess
+import sys
 import tempfile
 import termios
 import time
 
+if "CALCULATOR" not in os.environ:
+    sys.exit("The end-to-end tests run the program named by CALCULATOR: from tests/e2e, "
+             "CALCULATOR=../../build/calculator/complex-calculator python3 -m unittest test_dialogue "
+             "(ctest --test-dir build sets it).")
 CALCULATOR = os.environ["CALCULATOR"]
 # A program built for another machine runs through its emulator (qemu-aarch64).
 CALCULATOR_COMMAND = shlex.split(os.environ.get("CALCULATOR_EMULATOR", "")) + [CALCULATOR]

@@ -54,9 +54,12 @@ std::array<bool, 256> held_by(const char* codeset) {
 }
 
 const std::array<bool, 256>& held_in(std::uint8_t choice) {
-  static const std::array<std::array<bool, 256>, 3> held = {held_by("UTF-8"), held_by("KOI8-R"),
-                                                            held_by("CP1251")};
-  return held[choice % held.size()];
+  static const auto held = [] {
+    std::array<std::array<bool, 256>, terminal_codesets.size()> by_set;
+    for (std::size_t i = 0; i < by_set.size(); ++i) by_set[i] = held_by(terminal_codesets[i]);
+    return by_set;
+  }();
+  return held[terminal_set_index(choice)];
 }
 
 }  // namespace
