@@ -38,8 +38,11 @@ Complex apply(const Case& test) {
 // above. A little more than 2^-64 rounds up to M + 2^-63, and so to the float
 // above; ignoring what lies under the guard bit gives the float below.
 // A sum or difference of two floats needs the 64-bit rounding only where the
-// smaller lies below 2^-40 of the larger, and then both roundings give the
-// larger one: no such case can tell a fault in the first rounding.
+// smaller lies below 2^-40 of the larger, and then rounding up or down gives
+// the larger one alike: no such case can tell the direction of the first
+// rounding. It can still tell its exponent: 1 - 2^-70 lies in the binade
+// below 1 and rounds up to 1 by carrying out of the 64 bits, where the
+// exponent must grow by one.
 inline const Case kRoundingCases[] = {
     // Imaginary part: 0x1.001p0^2 = M = 1 + 2^-11 + 2^-24, plus 2^-64 from
     // 0x1p-32 * 0x1p-32; the real part cancels exactly.
@@ -87,4 +90,10 @@ inline const Case kRoundingCases[] = {
      Complex{0x1p-24f, -0x1p-24f}, Complex{2, -2}},
     {"DifferenceCarriesIntoTheNextBinade", Complex{0x1.fffffep0f, -0x1.fffffep0f}, '-',
      Complex{-0x1.8p-24f, 0x1.8p-24f}, Complex{2, -2}},
+    // 1 - 2^-70, seventy ones under the binary point, rounds up to 1 at 64 bits:
+    // the rounding carries out of them, back into the binade of 1.
+    {"SumCarriesOutOf64BitsBackToOne", Complex{1, 0}, '+', Complex{-0x1p-70f, 0}, Complex{1, 0}},
+    // (1 + 2^-35 i)^2 = 1 - 2^-70 + 2^-34 i: the real part carries the same way.
+    {"ProductCarriesOutOf64BitsBackToOne", Complex{1, 0x1p-35f}, '*', Complex{1, 0x1p-35f},
+     Complex{1, 0x1p-34f}},
 };

@@ -12,6 +12,8 @@ import tempfile
 import termios
 import time
 
+from sessions import Session, end_sessions, left_behind
+
 if "CALCULATOR" not in os.environ:
     sys.exit("The end-to-end tests run the program named by CALCULATOR: from tests/e2e, "
              "CALCULATOR=../../build/calculator/complex-calculator python3 -m unittest test_dialogue "
@@ -138,13 +140,21 @@ class Terminal:
 
 
 class Program(subprocess.Popen):
-    """A started program that a failing test kills before it waits for it, so
-    that a program still waiting for input cannot hold the test up."""
+    """A started program, the leader of a session of its own, that ends with
+    the test: every process of the session is ended before the test waits for
+    the program, so that a program still waiting for input, or one that a job
+    of it left running, cannot hold up or outlive the test. A test that would
+    pass fails if it left any."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.session = Session(self.pid)
 
     def __exit__(self, exc_type, value, traceback):
-        if exc_type is not None and self.poll() is None:
-            self.kill()
-        return super().__exit__(exc_type, value, traceback)
+        ended = end_sessions([self.session])
+        super().__exit__(exc_type, value, traceback)
+        if ended and exc_type is None:
+            raise AssertionError(f"the test left processes running: {left_behind(ended)}")
 
 
 def start(terminal, locale="ru_RU.UTF-8", stdin=None, stdout=None, env=None, close_stdin=False,

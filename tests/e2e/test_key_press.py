@@ -14,6 +14,7 @@ import unittest
 
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
+from sessions import process_fields
 
 KEYS = [
     ("letter", b"a", 97),
@@ -118,31 +119,56 @@ def start_waiting(terminal, stdin, env=None, command=None):
     try:
         read_until_waiting(process, CLOSING.encode(), terminal.is_raw)
     except BaseException:
-        process.kill()
-        process.wait()
-        raise
+        with process:  # ended as a failing test ends it
+            raise
     return process
 
 
 def process_state(pid):
     """The process's state as the system shows it: T when stopped, Z once ended."""
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return "Z"
+    fields = process_fields(pid)
+    return "Z" if fields is None else fields[0]
 
 
 def is_stopped(pid):
     return process_state(pid) in ("T", "t")
 
 
+def processor_time(pid):
+    """The seconds of processor time the process has used, 0 once it is gone."""
+    fields = process_fields(pid)
+    if fields is None:
+        return 0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Stopping:
+    """Whether the program has stopped yet, as a stop signal stops it within
+    milliseconds of processor time: one that has ended, or that has used a
+    second of it meanwhile, spinning, never will, and the test fails at once."""
+
+    SPINNING = 1.0
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.used = processor_time(pid)
+
+    def __call__(self):
+        if is_stopped(self.pid):
+            return True
+        state, spent = process_state(self.pid), processor_time(self.pid) - self.used
+        if state in ("Z", "X") or spent >= self.SPINNING:
+            raise AssertionError(f"the program never stopped (state {state}, "
+                                 f"{spent:.1f} s of processor time since)")
+        return False
+
+
 def wait_until_stopped(pid):
+    stopped = Stopping(pid)
     deadline = time.monotonic() + DEADLINE
-    while not is_stopped(pid):
-        state = process_state(pid)
-        if state in ("Z", "X") or time.monotonic() > deadline:
-            raise AssertionError(f"the program never stopped (state {state})")
+    while not stopped():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the program never stopped (state {process_state(pid)})")
         time.sleep(0.005)
 
 
@@ -331,7 +357,7 @@ class KeyWait(unittest.TestCase):
                        command=as_a_job("--background")) as process:
                 job = int(process.stderr.readline())
                 # Its read of the terminal stops it, with the terminal left to the shell.
-                read_until_waiting(process, CLOSING.encode(), lambda: is_stopped(job))
+                read_until_waiting(process, CLOSING.encode(), Stopping(job))
                 self.assertEqual(terminal.mode(), before, "the shell's mode meanwhile")
                 # As fg does.
                 process.send_signal(signal.SIGUSR1)

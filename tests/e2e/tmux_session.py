@@ -9,6 +9,7 @@ import time
 import unittest
 
 from harness import DEADLINE
+from sessions import Session, end_sessions, left_behind
 
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 
@@ -28,6 +29,7 @@ class TmuxTest(unittest.TestCase):
     def setUp(self):
         self.socket_dir = tempfile.TemporaryDirectory()
         self.runs = 0
+        self.made = []
         self.socket = os.path.join(self.socket_dir.name, "tmux")
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
                     "TERM": "xterm-256color", **self.TMUX_ENV}
@@ -35,20 +37,38 @@ class TmuxTest(unittest.TestCase):
             self.start(self.COMMAND)
 
     def tearDown(self):
-        self.end_session()
-        self.socket_dir.cleanup()
+        try:
+            self.end_session()
+        finally:
+            self.socket_dir.cleanup()
 
     def start(self, command):
         variables = [option for variable in self.ENVIRONMENT for option in ("-e", variable)]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40", *variables,
                   command)
+        # Known from the start, should the pane end before the test does.
+        self.made += self.sessions()
 
     def end_session(self):
+        sessions, self.made = self.made + self.sessions(), []
         subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
                        capture_output=True, env=self.env)
+        # The server hangs up every pane's terminal as it ends, which ends
+        # what runs there within moments: what is left after was left behind.
+        left = end_sessions(sessions, grace=self.WAIT)
         # A server just killed may still hold its socket: the next one gets its own.
         self.runs += 1
         self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
+        if left:
+            self.fail(f"the tmux session left processes running: {left_behind(left)}")
+
+    def sessions(self):
+        """The sessions of the server and of its panes, each led by the process
+        that made it, or none with no server."""
+        leaders = subprocess.run([TMUX, "-S", self.socket, "list-panes", "-a", "-F",
+                                  "#{pid} #{pane_pid}"], stdin=subprocess.DEVNULL,
+                                 capture_output=True, env=self.env).stdout.decode().split()
+        return [Session(int(pid)) for pid in set(leaders)]
 
     def tmux(self, *args):
         return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
