@@ -30,9 +30,15 @@ list(GET ${ZIG_TARGET} 1 CMAKE_SYSTEM_PROCESSOR)
 list(GET ${ZIG_TARGET} 2 runner)
 
 set(tools ${CMAKE_BINARY_DIR}/zig-${ZIG_TARGET})
+# CMake asks the Mach-O linker what it does by itself with -Wl,-v, which
+# Zig's does not take: the compiler's script leaves it out.
+set(drop_linker_query "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
+  set(drop_linker_query "for arg; do shift; [ \"$arg\" = -Wl,-v ] || set -- \"$@\" \"$arg\"; done\n")
+endif()
 function(zig_tool name command)
-  file(CONFIGURE OUTPUT ${tools}/${name} CONTENT "#!/bin/sh\nexec '${ZIG}' ${command} \"$@\"\n"
-       @ONLY)
+  file(CONFIGURE OUTPUT ${tools}/${name}
+       CONTENT "#!/bin/sh\n${drop_linker_query}exec '${ZIG}' ${command} \"$@\"\n" @ONLY)
   file(CHMOD ${tools}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
@@ -56,10 +62,15 @@ set(CALCULATOR_GOOGLETEST_SOURCE /usr/src/googletest)
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   # macOS keeps iconv in a library of its own, which Zig does not bundle: the
   # link takes the list of what it exports (cmake/macos/libiconv.tbd) instead.
-  set(Iconv_INCLUDE_DIR "" CACHE PATH "iconv.h is among the C library's headers")
+  get_filename_component(zig_home ${ZIG} DIRECTORY)
+  set(Iconv_INCLUDE_DIR ${zig_home}/lib/libc/include/any-macos-any CACHE PATH
+      "Where Zig keeps macOS's iconv.h")
   set(Iconv_LIBRARY ${CMAKE_CURRENT_LIST_DIR}/../macos/libiconv.tbd CACHE FILEPATH
       "The stub of macOS's /usr/lib/libiconv.2.dylib")
   set(Iconv_IS_BUILT_IN FALSE CACHE BOOL "iconv is not in macOS's C library")
+  # CMake asks for it on macOS, for installed libraries, which this build has none of.
+  find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool-14 llvm-install-name-tool
+               PATHS /usr/lib/llvm-14/bin REQUIRED)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # The version resource, compiled by LLVM's windres for the target.
   find_program(LLVM_WINDRES NAMES llvm-windres-14 llvm-windres
