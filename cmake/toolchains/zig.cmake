@@ -75,8 +75,11 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   # The version resource, compiled by LLVM's windres for the target.
   find_program(LLVM_WINDRES NAMES llvm-windres-14 llvm-windres
                PATHS /usr/lib/llvm-14/bin REQUIRED)
+  get_filename_component(zig_home ${ZIG} DIRECTORY)
+  set(windows_headers ${zig_home}/lib/libc/include/any-windows-any)
   file(CONFIGURE OUTPUT ${tools}/windres
-       CONTENT "#!/bin/sh\nexec '${LLVM_WINDRES}' --target=aarch64-w64-mingw32 \"$@\"\n" @ONLY)
+       CONTENT "#!/bin/sh\nexec '${LLVM_WINDRES}' --target=aarch64-w64-mingw32 -I '${windows_headers}' \"$@\"\n"
+       @ONLY)
   file(CHMOD ${tools}/windres PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_RC_COMPILER ${tools}/windres)
