@@ -39,10 +39,10 @@ def has_signal(name):
 @functools.cache
 def sent_number(name):
     """The number that sends the program the signal `name` (or SIGRTMIN+N)
-    from here: its C library's. An emulator passes a signal on by what it
-    means, which for the real-time ones is no plain name here: its number is
-    learnt from the helper ending by the signal there. None where the
-    emulator cannot pass it on."""
+    from here: its C library's. Under an emulator, the number of this
+    machine's that the emulator passes on as that signal, learnt from the
+    helper ending by it there (qemu maps MIPS's numbers, and keeps two
+    real-time signals for itself); None where the emulator cannot pass it on."""
     if not EMULATED:
         base, _, offset = name.partition("+")
         return signal_numbers()[base] + int(offset or 0)
@@ -52,8 +52,9 @@ def sent_number(name):
 
 def sent_stop(name):
     """The number of a stop signal (SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP) from
-    here: under an emulator, this machine's own, which it passes on as the
-    signal of that name."""
+    here: its C library's; under an emulator, this machine's own, which it
+    passes on as the signal of that name. (A helper stopped by one would tell
+    nothing.)"""
     return getattr(signal, name) if EMULATED else signal_numbers()[name]
 
 
