@@ -2,10 +2,13 @@
 is built with the program's compiler and run as the program is run (under its
 emulator): signal numbers, which differ between C libraries (musl's SIGRTMIN
 is 35, glibc's 34) and between systems (MIPS), and the character set that a
-locale has, which is UTF-8 in every locale but C on musl."""
+locale has, which is UTF-8 in every locale but C on musl. Without the helper
+(the installed package's check), the program is this machine's own build,
+with the C library that Python runs on, which Python asks itself."""
 
 import codecs
 import functools
+import locale as c_locale
 import os
 import resource
 import signal
@@ -15,10 +18,11 @@ from harness import CALCULATOR_COMMAND, DEADLINE
 
 EMULATOR = CALCULATOR_COMMAND[:-1]
 EMULATED = bool(EMULATOR)
+FACTS = os.environ.get("C_LIBRARY_FACTS")
 
 
 def ask(*question):
-    return subprocess.run(EMULATOR + [os.environ["C_LIBRARY_FACTS"], *question],
+    return subprocess.run(EMULATOR + [FACTS, *question],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DEADLINE,
                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
 
@@ -26,6 +30,8 @@ def ask(*question):
 @functools.cache
 def signal_numbers():
     """Every signal the C library names, by name, with SIGRTMIN and SIGRTMAX."""
+    if FACTS is None:
+        return {name: int(sig) for name, sig in signal.Signals.__members__.items()}
     answer = ask("signals")
     answer.check_returncode()
     return {name: int(number) for name, number in
@@ -62,6 +68,13 @@ def sent_stop(name):
 def locale_encoding(locale):
     """The Python codec of the character set that the C library gives
     `locale`, as the program's dialogue is written there."""
+    if FACTS is None:
+        previous = c_locale.setlocale(c_locale.LC_CTYPE)
+        try:
+            c_locale.setlocale(c_locale.LC_CTYPE, locale)
+            return codecs.lookup(c_locale.nl_langinfo(c_locale.CODESET)).name
+        finally:
+            c_locale.setlocale(c_locale.LC_CTYPE, previous)
     answer = ask("codeset", locale)
     answer.check_returncode()
     return codecs.lookup(answer.stdout.decode().strip()).name
