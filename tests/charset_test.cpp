@@ -1,6 +1,11 @@
 #include "console/posix/charset.h"
 
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
+#if __has_include(<xlocale.h>)
+#include <xlocale.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -60,7 +65,7 @@ TEST(Encode, EveryByteReadsAsTheCLibrarySaysInUtf8) {
   Charset charset("UTF-8");
   std::string out;
   charset.encode(all, out);
-  EXPECT_EQ(out, iconv_convert(all, "IBM866", "UTF-8"));
+  EXPECT_EQ(out, iconv_convert(all, "CP866", "UTF-8"));
 }
 
 struct DecodeCase {
@@ -121,13 +126,24 @@ class UserCodeset : public testing::Test {
   }
 };
 
+// The set that the C library gives a locale: its own on glibc, UTF-8 on musl,
+// whose locales are UTF-8 only (where every case below expects UTF-8).
+std::string set_of(const char* name) {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{});
+  if (locale == locale_t{}) return "no such locale";
+  std::string codeset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return codeset;
+}
+
 TEST_F(UserCodeset, ComesFromTheLocaleThatLcCtypeTakes) {
-  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.KOI8-R"), "KOI8-R");
-  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.IBM866"), "IBM866");
-  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.CP1251"), "CP1251");
-  EXPECT_EQ(with(nullptr, "ru_RU.KOI8-R", "ru_RU.CP1251"), "KOI8-R");
-  EXPECT_EQ(with("ru_RU.CP1251", "ru_RU.KOI8-R", "ru_RU.UTF-8"), "CP1251");
-  EXPECT_EQ(with("", "", "ru_RU.koi8r"), "KOI8-R");
+  const std::string koi8r = set_of("ru_RU.KOI8-R"), cp1251 = set_of("ru_RU.CP1251");
+  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.KOI8-R"), koi8r);
+  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.IBM866"), set_of("ru_RU.IBM866"));
+  EXPECT_EQ(with(nullptr, nullptr, "ru_RU.CP1251"), cp1251);
+  EXPECT_EQ(with(nullptr, "ru_RU.KOI8-R", "ru_RU.CP1251"), koi8r);
+  EXPECT_EQ(with("ru_RU.CP1251", "ru_RU.KOI8-R", "ru_RU.UTF-8"), cp1251);
+  EXPECT_EQ(with("", "", "ru_RU.koi8r"), koi8r);
   EXPECT_EQ(with(nullptr, nullptr, "ru_RU.UTF-8"), "UTF-8");
   EXPECT_EQ(with(nullptr, nullptr, "ru_RU.utf8@latin"), "UTF-8");
 }

@@ -23,7 +23,7 @@ std::u32string from_utf8(const std::string& utf8) {
 TEST(Cp866, EveryByteMeansWhatTheCLibrarySaysItMeans) {
   for (int byte = 0; byte < 256; ++byte) {
     const std::string cp866(1, static_cast<char>(byte));
-    const std::u32string expected = from_utf8(iconv_convert(cp866, "IBM866", "UTF-8"));
+    const std::u32string expected = from_utf8(iconv_convert(cp866, "CP866", "UTF-8"));
     ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(console::cp866::to_unicode(static_cast<unsigned char>(byte)), expected[0]) << byte;
     EXPECT_EQ(console::cp866::from_unicode(expected[0]), byte) << byte;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ std::string user_codeset();
 
 // Converts between code page 866 and one terminal character set with the C
 // library's iconv. A code page 866 terminal gets its bytes as they are, and an
-// ASCII one (the C and POSIX locales) gets UTF-8, as terminals today expect.
+// ASCII one (the C and POSIX locales) gets UTF-8, as terminals today expect,
+// and so does one whose set the C library cannot convert to.
 class Charset : public CharacterDecoder {
  public:
   explicit Charset(std::string_view codeset);
@@ -28,8 +30,15 @@ class Charset : public CharacterDecoder {
   unsigned char decode(unsigned char lead, KeyBytes& bytes) override;
 
  private:
+  // Appends `characters` in this set, left in its initial shift state; false
+  // when the set lacks one of them.
+  bool encode_exactly(std::span<const char32_t> characters, std::string& out);
+
   std::string codeset_;
   bool is_cp866_;
+  // Written by the program itself, with no converter: UTF-8 terminals, and
+  // those whose set the C library cannot convert to.
+  bool is_utf8_;
   // Opened on first use: a run that never meets a character beyond ASCII at
   // the key wait never loads the decoder's tables.
   iconv_t encoder_ = kClosed;

@@ -1,7 +1,7 @@
 #include "console/platform.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,11 +51,18 @@ class TerminalBytes : public posix::KeyBytes {
     }
   }
 
+  // select(), not poll(): macOS's poll() does not work on terminals.
   std::optional<unsigned char> next_soon() override {
-    pollfd ready{fd_, POLLIN, 0};
+    // Beyond what an fd_set holds (with over a thousand descriptors left
+    // open by the parent), the key's first byte alone counts.
+    if (fd_ >= FD_SETSIZE) return std::nullopt;
     int count;
     do {
-      count = poll(&ready, 1, kKeyBytesWaitMs);
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(fd_, &ready);
+      timeval wait{0, kKeyBytesWaitMs * 1000};
+      count = select(fd_ + 1, &ready, nullptr, nullptr, &wait);
     } while (count < 0 && errno == EINTR);
     if (count <= 0) return std::nullopt;
     return next();

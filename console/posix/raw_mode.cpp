@@ -3,8 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <vector>
 
 namespace console::posix {
 namespace {
@@ -82,9 +84,10 @@ void end_as_by_default(int signal) {
   raise(signal);
 }
 
-// Stops the process as `signal` would have, with the mode put back, and takes
-// the terminal up again once continued.
-void stop_as_by_default(int signal) {
+// Does what `signal` does by default, with the mode put back meanwhile: ends
+// the process, stops it until it is continued, or nothing at all; and takes
+// the terminal up again if the process goes on.
+void act_as_by_default(int signal) {
   const int saved_errno = errno;
   put_mode_back();
   struct sigaction ours;
@@ -93,8 +96,8 @@ void stop_as_by_default(int signal) {
   sigemptyset(&only);
   sigaddset(&only, signal);
   raise(signal);
-  // Stops here until SIGCONT; in an orphaned process group the system
-  // discards the signal instead, and the wait goes on at once.
+  // A stop stops here until SIGCONT; in an orphaned process group the system
+  // discards the stop instead, and the wait goes on at once.
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   sigaction(signal, &ours, nullptr);
   take_up_raw_mode();
@@ -109,34 +112,84 @@ void continue_waiting(int) {
   errno = saved_errno;
 }
 
-// Every signal whose default action ends the process, with a core or without,
-// but the real-time ones.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1,   SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGPROF, SIGVTALRM,
-// Ending by default where they exist (on Linux; SIGEMT on MIPS, which has
-// no SIGSTKFLT).
+using Handler = void (*)(int);
+struct HandledSignal {
+  int number;
+  Handler handler;
+};
+
+// The signals that the key wait handles, by what they do by default. Those
+// that POSIX names have the same default action everywhere: the ones that end
+// the process (with a core or without) put the mode back and end it, the ones
+// that stop it give the terminal back while stopped. SIGCHLD, SIGURG and
+// SIGWINCH are ignored by default and left alone. The system's own signals,
+// where it has them, do what that system decides (SIGPWR ends the process on
+// Linux and is ignored on illumos and NetBSD), so no table could hold their
+// default: their handler lets the default act with the terminal given back,
+// and takes it up again if the process goes on.
+constexpr HandledSignal kHandledSignals[] = {
+    {SIGHUP, end_as_by_default},    {SIGINT, end_as_by_default},  {SIGQUIT, end_as_by_default},
+    {SIGILL, end_as_by_default},    {SIGTRAP, end_as_by_default}, {SIGABRT, end_as_by_default},
+    {SIGBUS, end_as_by_default},    {SIGFPE, end_as_by_default},  {SIGUSR1, end_as_by_default},
+    {SIGSEGV, end_as_by_default},   {SIGUSR2, end_as_by_default}, {SIGPIPE, end_as_by_default},
+    {SIGALRM, end_as_by_default},   {SIGTERM, end_as_by_default}, {SIGXCPU, end_as_by_default},
+    {SIGXFSZ, end_as_by_default},   {SIGSYS, end_as_by_default},  {SIGPROF, end_as_by_default},
+    {SIGVTALRM, end_as_by_default},
+#ifdef SIGPOLL
+    {SIGPOLL, end_as_by_default},
+#endif
+    {SIGTSTP, act_as_by_default},   {SIGTTIN, act_as_by_default}, {SIGTTOU, act_as_by_default},
+    {SIGCONT, continue_waiting},
 #ifdef SIGEMT
-    SIGEMT,
+    {SIGEMT, act_as_by_default},
 #endif
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPOLL
-    SIGPOLL,
+    {SIGSTKFLT, act_as_by_default},
 #endif
 #ifdef SIGPWR
-    SIGPWR,
+    {SIGPWR, act_as_by_default},
+#endif
+#ifdef SIGLOST
+    {SIGLOST, act_as_by_default},
+#endif
+// SIGIO is SIGPOLL on Linux and illumos, and ignored by default on the BSDs.
+#if defined(SIGIO) && (!defined(SIGPOLL) || SIGIO != SIGPOLL)
+    {SIGIO, act_as_by_default},
 #endif
 };
 
-// Calls visit(signal, handler) for every signal the key wait handles.
+constexpr int kHighestNamedSignal = [] {
+  int highest = 0;
+  for (const HandledSignal& signal : kHandledSignals) highest = std::max(highest, signal.number);
+  return highest;
+}();
+
+// The highest signal number that the key wait handles: one of the named
+// signals, or the last real-time one, which POSIX lets end the process by
+// default. Systems without real-time signals (macOS, OpenBSD) have only the
+// named ones.
+int highest_handled_signal() {
+#ifdef SIGRTMAX
+  return std::max(kHighestNamedSignal, static_cast<int>(SIGRTMAX));
+#else
+  return kHighestNamedSignal;
+#endif
+}
+
+// Calls visit(signal, handler) for every signal the key wait handles, each
+// once: some systems give one signal two names (SIGLOST is SIGPWR on some).
 template <typename Visit>
 void for_each_handled_signal(Visit visit) {
-  for (const int signal : kEndingSignals) visit(signal, end_as_by_default);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal, end_as_by_default);
-  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) visit(signal, stop_as_by_default);
-  visit(SIGCONT, continue_waiting);
+  std::vector<bool> visited(static_cast<std::size_t>(highest_handled_signal()) + 1);
+  const auto once = [&](int signal, Handler handler) {
+    if (visited[signal]) return;
+    visited[signal] = true;
+    visit(signal, handler);
+  };
+  for (const HandledSignal& signal : kHandledSignals) once(signal.number, signal.handler);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) once(signal, end_as_by_default);
+#endif
 }
 
 // No signal reaches a handler while the key wait takes the terminal or gives
@@ -183,6 +236,9 @@ RawMode::~RawMode() {
 // as it is. Signals are held meanwhile, so none meets a handler it should
 // not have had.
 void RawMode::catch_signals() {
+  const auto slots = static_cast<std::size_t>(highest_handled_signal()) + 1;
+  previous_.assign(slots, {});
+  caught_.assign(slots, false);
   for_each_handled_signal([this](int signal, void (*handler)(int)) {
     set_action(signal, handler, &previous_[signal]);
     caught_[signal] = previous_[signal].sa_handler == SIG_DFL;
@@ -191,8 +247,8 @@ void RawMode::catch_signals() {
 }
 
 void RawMode::release_signals() {
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (caught_[signal]) sigaction(signal, &previous_[signal], nullptr);
+  for (std::size_t signal = 1; signal < caught_.size(); ++signal) {
+    if (caught_[signal]) sigaction(static_cast<int>(signal), &previous_[signal], nullptr);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <csignal>
+#include <vector>
 
 namespace console::posix {
 
@@ -25,8 +25,10 @@ class RawMode {
   void release_signals();
 
   bool active_ = false;
-  std::array<struct sigaction, NSIG> previous_;
-  std::array<bool, NSIG> caught_{};
+  // Indexed by signal number, up to the highest one that the key wait
+  // handles: NSIG is not that everywhere (32 on FreeBSD, whose SIGRTMAX is 126).
+  std::vector<struct sigaction> previous_;
+  std::vector<bool> caught_;
 };
 
 }  // namespace console::posix

@@ -4,18 +4,15 @@ import subprocess
 import time
 import unittest
 
+from c_library import locale_encoding
 from harness import (CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT,
                      SECOND, SEPARATOR, Terminal, dialogue, read_all, run_scripted, start)
 
-LOCALES = [
-    ("ru_RU.UTF-8", "utf-8"),
-    ("ru_RU.KOI8-R", "koi8_r"),
-    ("ru_RU.IBM866", "cp866"),
-    ("ru_RU.CP1251", "cp1251"),
-    # The C locale's ASCII cannot show Russian: terminals today take UTF-8.
-    ("C", "utf-8"),
-    (None, "utf-8"),
-]
+# Each in the set that the C library gives it: on musl, whose locales are
+# UTF-8 only, every one but C is UTF-8.
+RUSSIAN_LOCALES = ["ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_RU.IBM866", "ru_RU.CP1251"]
+# The C locale's ASCII cannot show Russian: terminals today take UTF-8.
+C_LOCALES = [("C", "utf-8"), (None, "utf-8")]
 
 
 class ScriptedRun(unittest.TestCase):
@@ -28,7 +25,8 @@ class ScriptedRun(unittest.TestCase):
         self.assertEqual(result.unread, 0)
 
     def test_the_example_in_every_locale(self):
-        for locale, encoding in LOCALES:
+        locales = [(locale, locale_encoding(locale)) for locale in RUSSIAN_LOCALES] + C_LOCALES
+        for locale, encoding in locales:
             with self.subTest(locale=locale):
                 result = run_scripted(EXAMPLE_INPUT, b"q", locale, encoding)
                 self.check_run(result, dialogue(EXAMPLE_RESULTS).encode(encoding), ord("q"))

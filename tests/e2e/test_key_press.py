@@ -12,6 +12,7 @@ import termios
 import time
 import unittest
 
+from c_library import has_signal, locale_encoding, sent_number, sent_stop
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
 from sessions import process_fields
@@ -50,33 +51,28 @@ KEYS = [
     ("not UTF-8 at all", b"\xff", 63),
 ]
 
-CYRILLIC = [
-    ("ru_RU.UTF-8", "utf-8"),
-    ("ru_RU.KOI8-R", "koi8_r"),
-    ("ru_RU.CP1251", "cp1251"),
-    ("ru_RU.IBM866", "cp866"),
-]
+CYRILLIC_LOCALES = ["ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_RU.CP1251", "ru_RU.IBM866"]
 
-# Every signal whose default action ends the process, with a core or without.
+# Every signal whose default action ends the process, with a core or without,
+# where the C library names it: on Linux, where these tests run, the system's
+# own signals (SIGSTKFLT, SIGPWR, SIGEMT on MIPS) end it too.
 ENDING_SIGNALS = [
-    signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
-    signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE,
-    signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
-    signal.SIGVTALRM, signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR, signal.SIGSYS,
-    signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX,
+    name for name in [
+        "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE",
+        "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT",
+        "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGPOLL", "SIGPWR", "SIGSYS", "SIGEMT",
+        "SIGRTMIN", "SIGRTMIN+1", "SIGRTMAX",
+    ] if has_signal(name)
 ]
-# qemu-user keeps the host's first two real-time signals for its own use: under
-# it they end the emulator by default without ever reaching the program.
-EMULATOR_KEEPS = {signal.SIGRTMIN, signal.SIGRTMIN + 1}
 NO_FAULT_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 
 # Signals that stop the process, and whether it gives the terminal back first
 # (SIGSTOP reaches no handler).
 STOPS = [
-    (signal.SIGTSTP, True),
-    (signal.SIGTTIN, True),
-    (signal.SIGTTOU, True),
-    (signal.SIGSTOP, False),
+    ("SIGTSTP", True),
+    ("SIGTTIN", True),
+    ("SIGTTOU", True),
+    ("SIGSTOP", False),
 ]
 
 # Several bytes at once at the prompt: the first key counts, the rest is dropped.
@@ -98,13 +94,6 @@ SPLIT_KEYS = [
 ]
 
 JOB_CONTROL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_control.py")
-
-
-def signal_name(number):
-    try:
-        return signal.Signals(number).name
-    except ValueError:
-        return f"SIGRTMIN+{number - signal.SIGRTMIN}"
 
 
 def as_a_job(*options):
@@ -232,7 +221,8 @@ class KeyValues(unittest.TestCase):
                 self.check(key, status)
 
     def test_a_cyrillic_letter_gives_the_same_value_in_every_set(self):
-        for locale, encoding in CYRILLIC:
+        for locale in CYRILLIC_LOCALES:
+            encoding = locale_encoding(locale)
             for letter, status in (("й", 169), ("Ж", 0x86), ("ё", 0xF1)):
                 with self.subTest(locale=locale, letter=letter):
                     self.check(letter.encode(encoding), status, locale, encoding)
@@ -290,10 +280,11 @@ class KeyWait(unittest.TestCase):
         # The sanitizers' own handlers for faults stand aside, as in a plain build.
         env = environment("ru_RU.UTF-8")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), NO_FAULT_HANDLERS]))
-        for sig in ENDING_SIGNALS:
-            with self.subTest(signal=signal_name(sig)), Terminal() as terminal, \
+        for name in ENDING_SIGNALS:
+            with self.subTest(signal=name), Terminal() as terminal, \
                     open_input(EXAMPLE_INPUT) as stdin:
-                if sig in EMULATOR_KEEPS and os.environ.get("CALCULATOR_EMULATOR"):
+                sig = sent_number(name)
+                if sig is None:
                     self.skipTest("the emulator does not pass this signal on")
                 before = terminal.mode()
                 with start_waiting(terminal, stdin, env=env) as process:
@@ -302,7 +293,8 @@ class KeyWait(unittest.TestCase):
                     self.assertEqual(process.wait(timeout=DEADLINE), -sig)
                 self.assertEqual(terminal.mode(), before)
 
-    def stop_and_continue(self, sig, gives_terminal_back):
+    def stop_and_continue(self, name, gives_terminal_back):
+        sig = sent_stop(name)
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             before = terminal.mode()
             with start_waiting(terminal, stdin, command=as_a_job()) as process:
@@ -322,18 +314,18 @@ class KeyWait(unittest.TestCase):
             self.assertEqual(terminal.mode(), shells_mode, "the mode the shell left")
 
     def test_a_stop_gives_the_terminal_back_until_the_program_is_continued(self):
-        for sig, gives_terminal_back in STOPS:
-            with self.subTest(signal=sig.name):
-                self.stop_and_continue(sig, gives_terminal_back)
+        for name, gives_terminal_back in STOPS:
+            with self.subTest(signal=name):
+                self.stop_and_continue(name, gives_terminal_back)
 
     def test_a_stop_with_sigcont_ignored(self):
         # No handler sees the continue then, and the stop handler takes the
         # terminal up again by itself. After a SIGSTOP, which reaches no
         # handler, nothing can: the program reads on in the shell's mode.
-        for sig, gives_terminal_back in STOPS:
+        for name, gives_terminal_back in STOPS:
             if gives_terminal_back:
-                with self.subTest(signal=sig.name), ignored(signal.SIGCONT):
-                    self.stop_and_continue(sig, gives_terminal_back)
+                with self.subTest(signal=name), ignored(signal.SIGCONT):
+                    self.stop_and_continue(name, gives_terminal_back)
 
     def test_keys_typed_while_stopped_stay_for_the_shell_when_a_signal_ends_the_program(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:

@@ -4,7 +4,7 @@
 //
 // Every character that the set holds must come back as it was, and every
 // other one as '?'. Which characters a set holds, the C library's own
-// conversion from IBM866 says.
+// conversion from code page 866 (CP866, as every C library names it) says.
 
 #include <iconv.h>
 
@@ -38,7 +38,7 @@ class TextBytes : public console::posix::KeyBytes {
 // Which code page 866 bytes the set can hold, by the C library.
 std::array<bool, 256> held_by(const char* codeset) {
   std::array<bool, 256> held{};
-  const iconv_t converter = iconv_open(codeset, "IBM866");
+  const iconv_t converter = iconv_open(codeset, "CP866");
   if (converter == reinterpret_cast<iconv_t>(-1)) std::abort();
   for (int byte = 0; byte < 256; ++byte) {
     char in_byte = static_cast<char>(byte);

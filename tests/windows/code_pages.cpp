@@ -11,7 +11,7 @@ namespace {
 UINT code_page(const char* name) {
   const std::string_view view(name);
   if (view == "UTF-8") return CP_UTF8;
-  if (view == "IBM866") return 866;
+  if (view == "CP866") return 866;
   throw std::invalid_argument(name);
 }
 
