@@ -41,10 +41,11 @@ bool is_ascii(std::string_view codeset) {
 }
 
 // Code points, as iconv takes and gives them under a name that every C
-// library knows: UTF-32 in this machine's byte order. (WCHAR_T means them
-// only in some: not in GNU libiconv, nor in macOS's iconv.)
+// library knows: UCS-4 in this machine's byte order. (WCHAR_T means them
+// only in some: not in GNU libiconv, nor in macOS's iconv.) glibc converts
+// UCS-4 itself, where UTF-32 would load a module of its own for each run.
 constexpr const char* kCodePoints =
-    std::endian::native == std::endian::big ? "UTF-32BE" : "UTF-32LE";
+    std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
 constexpr auto kFailed = static_cast<std::size_t>(-1);
 
 // iconv() takes its input as char** in POSIX, and as const char** in older

@@ -17,11 +17,11 @@ from harness import EXAMPLE_INPUT, Terminal, open_input, start  # noqa: E402
 
 VALGRIND = os.environ.get("VALGRIND", "valgrind")
 TIME = os.environ.get("GNU_TIME", "/usr/bin/time")
-# Code points go to iconv as UTF-32, a name that every C library knows, which
-# glibc converts with a module of its own, one more step for each text: about
-# 50 000 instructions more in a KOI8-R run than its own WCHAR_T (1.118 of the
-# bare program in all, 1.049 in UTF-8, which the program writes itself).
-MAX_INSTRUCTIONS = 1.13
+# The bound for GCC's C++ library, that of the builds that ship. With LLVM's
+# libc++ the bare program costs about a quarter less (1.38 against 1.88
+# million instructions), so the same fixed cost of the terminal (the locale,
+# the converter) is a larger share of it: its build sets a bound of its own.
+MAX_INSTRUCTIONS = float(os.environ.get("MAX_INSTRUCTIONS", "1.10"))
 RUNS = 5
 
 
