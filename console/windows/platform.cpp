@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/windows/console_device.h"
 #include "console/windows/console_text.h"
 #include "console/windows/key_event.h"
 #include "console/windows/key_wait_mode.h"
@@ -41,25 +42,6 @@ void write_console(HANDLE console, std::wstring_view text) {
 }
 
 void write_file(HANDLE file, std::string_view bytes) { write_all(file, bytes, WriteFile); }
-
-// One of the console's own devices, CONIN$ or CONOUT$, for as long as it lives.
-class ConsoleDevice {
- public:
-  explicit ConsoleDevice(const wchar_t* name)
-      : handle_(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr)) {}
-  ~ConsoleDevice() {
-    if (is_open()) CloseHandle(handle_);
-  }
-  ConsoleDevice(const ConsoleDevice&) = delete;
-  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
-
-  bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE handle() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // The first event of the console's input that is a key, or Ctrl+C raised as
 // a control event.
@@ -99,7 +81,7 @@ void take_input_as_bytes() {
 }
 
 int read_key() {
-  const ConsoleDevice input(L"CONIN$");
+  const windows::ConsoleDevice input(L"CONIN$");
   if (!input.is_open()) return keys::kNoTerminal;
   int key;
   {
@@ -110,7 +92,7 @@ int read_key() {
     FlushConsoleInputBuffer(input.handle());
   }
   // On the console itself, so that standard output carries only the dialogue.
-  const ConsoleDevice output(L"CONOUT$");
+  const windows::ConsoleDevice output(L"CONOUT$");
   if (output.is_open()) write_console(output.handle(), L"\r\n");
   return key;
 }

@@ -6,32 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "console/windows/console_device.h"
+
 namespace {
 
-class ConsoleInput {
- public:
-  ConsoleInput()
-      : handle_(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr)) {}
-  ~ConsoleInput() {
-    if (is_open()) CloseHandle(handle_);
-  }
-  ConsoleInput(const ConsoleInput&) = delete;
-  ConsoleInput& operator=(const ConsoleInput&) = delete;
-
-  bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE handle() const { return handle_; }
-
-  DWORD mode() const {
-    DWORD mode = 0;
-    GetConsoleMode(handle_, &mode);
-    return mode;
-  }
-
- private:
-  HANDLE handle_;
-};
+// The console input's mode now.
+DWORD mode_of(const console::windows::ConsoleDevice& input) {
+  DWORD mode = 0;
+  GetConsoleMode(input.handle(), &mode);
+  return mode;
+}
 
 // cmd's own mode, with quick edit as a console window has it.
 constexpr DWORD kCallerMode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
@@ -60,16 +44,16 @@ BOOL answer_on_a_thread_of_its_own(DWORD event) {
 class EndingEvent : public testing::TestWithParam<DWORD> {};
 
 TEST_P(EndingEvent, PutsTheCallersModeBackAndLeavesTheEndToTheSystem) {
-  const ConsoleInput input;
+  const console::windows::ConsoleDevice input(L"CONIN$");
   ASSERT_TRUE(input.is_open());
   ASSERT_TRUE(SetConsoleMode(input.handle(), kCallerMode));
   const console::windows::KeyWaitMode wait(input.handle());
   ASSERT_TRUE(wait.active());
-  ASSERT_NE(input.mode(), kCallerMode);
+  ASSERT_NE(mode_of(input), kCallerMode);
   // Not handled: the handlers before it, and the system's own at the last,
   // end the process, which runs nothing of the program's after this.
   EXPECT_EQ(answer_on_a_thread_of_its_own(GetParam()), FALSE);
-  EXPECT_EQ(input.mode(), kCallerMode);
+  EXPECT_EQ(mode_of(input), kCallerMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EndingEvent,
