@@ -44,8 +44,7 @@ bool is_ascii(std::string_view codeset) {
 // library knows: UCS-4 in this machine's byte order. (WCHAR_T means them
 // only in some: not in GNU libiconv, nor in macOS's iconv.) glibc converts
 // UCS-4 itself, where UTF-32 would load a module of its own for each run.
-constexpr const char* kCodePoints =
-    std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
+constexpr const char* kCodePoints = std::endian::native == std::endian::big ? "UCS-4BE" : "UCS-4LE";
 constexpr auto kFailed = static_cast<std::size_t>(-1);
 
 // iconv() takes its input as char** in POSIX, and as const char** in older
