@@ -1,0 +1,187 @@
+"""The finder of test classes (tests/find_test_classes.py) and the configure
+step that registers them (tests/python_tests.cmake), on small modules written
+into a scratch folder: the classes it finds must be those unittest runs, and
+what it cannot register must stop it, never pass by running nothing."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+FINDER = os.path.join(SOURCE_DIR, "tests", "find_test_classes.py")
+
+# Tests that come to a class only from a base in another module, named in
+# each way a module can name it.
+BASES = """
+    import unittest
+
+    class WholeRun:
+        def test_whole_run(self):
+            pass
+
+    class Base(unittest.TestCase):
+        def test_base(self):
+            pass
+    """
+INHERITED = """
+    import unittest
+    import bases
+    import bases as renamed
+    from bases import WholeRun
+
+    class FromMixin(WholeRun, unittest.TestCase):
+        pass
+
+    class ViaModule(bases.Base):
+        pass
+
+    class ViaRenamedModule(renamed.Base):
+        pass
+
+    class Grandchild(FromMixin):
+        pass
+
+    class WithoutTests(unittest.TestCase):
+        def helper(self):
+            pass
+
+    class NotATestCase(WholeRun):
+        pass
+    """
+# The modules the finder must refuse, and what it says of each.
+REFUSED = {
+    "test_no_class": ("def test_alone():\n    pass\n", "no test class found"),
+    "test_in_if": ("""
+        import unittest
+        import bases
+
+        class Found(bases.Base):
+            pass
+
+        if True:
+            class InIf(unittest.TestCase):
+                def test_x(self):
+                    pass
+        """, "test_in_if.py:9: the test class InIf is defined inside a block"),
+    "test_in_try": ("""
+        import unittest
+
+        try:
+            import missing
+        except ImportError:
+            class InExcept(unittest.TestCase):
+                def test_x(self):
+                    pass
+        """, "test_in_try.py:7: the test class InExcept is defined inside a block"),
+    "test_broken": ("class Broken(:\n", "SyntaxError"),
+}
+
+
+def write(folder, name, source):
+    path = os.path.join(folder, name + ".py")
+    with open(path, "w", encoding="utf-8") as module:
+        module.write(textwrap.dedent(source))
+    return path
+
+
+def run(*command, cwd=None):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=60)
+
+
+class Finder(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.folder])
+        self.bases_dir = os.path.join(self.folder, "bases")
+        os.mkdir(self.bases_dir)
+        write(self.bases_dir, "bases", BASES)
+
+    def find(self, path):
+        return run(sys.executable, FINDER, self.bases_dir, path)
+
+    def test_finds_the_classes_unittest_runs(self):
+        path = write(self.folder, "test_inherited", INHERITED)
+        found = self.find(path)
+        self.assertEqual(found.returncode, 0, found.stderr)
+        # unittest itself, with the base module on its path, runs these.
+        loaded = run("env", f"PYTHONPATH={self.bases_dir}", sys.executable, "-c", textwrap.dedent("""
+            import unittest
+            def cases(suite):
+                for test in suite:
+                    yield from cases(test) if isinstance(test, unittest.TestSuite) else [test]
+            suite = unittest.defaultTestLoader.loadTestsFromName("test_inherited")
+            print("\\n".join(sorted({type(test).__module__ + "." + type(test).__name__
+                                      for test in cases(suite)})))
+            """), cwd=self.folder)
+        expected = ["test_inherited." + name for name in
+                    ("FromMixin", "Grandchild", "ViaModule", "ViaRenamedModule")]
+        self.assertEqual(loaded.stdout.split(), expected, loaded.stderr)
+        self.assertEqual(sorted(found.stdout.split()), expected)
+
+    def test_refuses_what_it_cannot_register(self):
+        for name, (source, error) in REFUSED.items():
+            with self.subTest(name):
+                found = self.find(write(self.folder, name, source))
+                self.assertNotEqual(found.returncode, 0, found.stdout)
+                self.assertIn(error, found.stderr)
+
+
+class Configure(unittest.TestCase):
+    """A project that registers the classes of its test_*.py as the tests do."""
+
+    def setUp(self):
+        self.project = tempfile.mkdtemp()
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.project])
+        os.mkdir(os.path.join(self.project, "tests"))
+        with open(os.path.join(self.project, "CMakeLists.txt"), "w", encoding="utf-8") as lists:
+            lists.write(textwrap.dedent(f"""\
+                cmake_minimum_required(VERSION 3.25)
+                project(finder NONE)
+                set(PROJECT_SOURCE_DIR {SOURCE_DIR})
+                find_package(Python3 REQUIRED COMPONENTS Interpreter)
+                enable_testing()
+                include({SOURCE_DIR}/tests/python_tests.cmake)
+                add_python_test_classes(fixture GLOB ${{CMAKE_CURRENT_SOURCE_DIR}}/tests/test_*.py
+                                        WORKING_DIRECTORY ${{CMAKE_CURRENT_SOURCE_DIR}}/tests
+                                        TIMEOUT 10)
+                """))
+        write(os.path.join(self.project, "tests"), "test_good", """
+            import unittest
+
+            class Good(unittest.TestCase):
+                def test_good(self):
+                    pass
+            """)
+
+    def configure(self):
+        return run("cmake", "-S", self.project, "-B", os.path.join(self.project, "build"))
+
+    def test_registers_each_class(self):
+        configured = self.configure()
+        self.assertEqual(configured.returncode, 0, configured.stderr)
+        listed = run("ctest", "--test-dir", os.path.join(self.project, "build"), "-N")
+        self.assertIn("fixture.test_good.Good", listed.stdout)
+
+    def test_fails_where_a_module_gives_no_class(self):
+        for name in ("test_no_class", "test_broken", "test_in_if"):
+            with self.subTest(name):
+                path = write(os.path.join(self.project, "tests"), name, REFUSED[name][0])
+                configured = self.configure()
+                os.remove(path)
+                self.assertNotEqual(configured.returncode, 0, configured.stdout)
+                # The finder's reason, then the configure step's own error.
+                self.assertIn(REFUSED[name][1].split(":")[-1], configured.stderr)
+                self.assertIn("could not be read", configured.stderr)
+
+    def test_fails_where_no_module_matches(self):
+        os.remove(os.path.join(self.project, "tests", "test_good.py"))
+        configured = self.configure()
+        self.assertNotEqual(configured.returncode, 0, configured.stdout)
+        self.assertIn("No test module matches", configured.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
