@@ -6,8 +6,16 @@ import os
 import shutil
 import subprocess
 import tempfile
+import unittest
 
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def needs(*programs):
+    """Skips a test where one of PROGRAMS is missing, as in the roots of other
+    systems, which hold what the program's own tests need and no more."""
+    missing = [program for program in programs if shutil.which(program) is None]
+    return unittest.skipIf(missing, f"needs {' and '.join(missing)}, which are not installed")
 
 
 def tree(test, *paths, files=None):

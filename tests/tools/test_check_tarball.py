@@ -26,6 +26,7 @@ def with_mode(tarball, member, mode):
     return changed.getvalue()
 
 
+@scratch.needs("git")
 class Modes(unittest.TestCase):
     def setUp(self):
         self.clone = scratch.tree(self, "tests/install/check-tarball",

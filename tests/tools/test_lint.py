@@ -16,6 +16,7 @@ def unindented(path):
         return source.read().replace("\n  ", "\n")
 
 
+@scratch.needs("clang-format", "shellcheck", "pyflakes3")
 class LintSuite(unittest.TestCase):
     def lint(self, files):
         tree = scratch.tree(self, "tools/suites/lint", "tools/suites.sh", "tools/suites.table",

@@ -16,6 +16,7 @@ WORDS_DIFFER = "man cache: C after UTF-8: not the words of the page formatted in
 UTF8_ONLY = ".if !'\\*[.T]'ascii' Said in UTF-8 alone.\n"
 
 
+@scratch.needs("man", "setpriv")
 class ManCache(unittest.TestCase):
     def check(self, extra="", cache_usable=True):
         tree = scratch.tree(self, "tests/install/check-man-cache")

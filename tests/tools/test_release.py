@@ -19,6 +19,7 @@ DIFFERS = ("release: the working tree differs from the commit; commit first,"
            " for the source tarball is made of the commit")
 
 
+@scratch.needs("git")
 class Release(unittest.TestCase):
     def setUp(self):
         self.clone = scratch.tree(self, "tools/release", "packaging/changelog",
