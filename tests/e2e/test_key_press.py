@@ -296,18 +296,21 @@ class KeyWait(unittest.TestCase):
     def stop_and_continue(self, name, gives_terminal_back):
         sig = sent_stop(name)
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
-            before = terminal.mode()
+            shells_mode = terminal.mode()
             with start_waiting(terminal, stdin, command=as_a_job()) as process:
                 job = int(process.stderr.readline())
-                os.kill(job, sig)
-                wait_until_stopped(job)
-                if gives_terminal_back:
-                    self.assertEqual(terminal.mode(), before, "the shell's mode, while stopped")
-                # The shell puts back a mode of its own for its prompt.
-                shells_mode = with_erase_key(before, b"\x08")
-                termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
-                os.kill(job, signal.SIGCONT)
-                terminal.wait_until_raw(process)
+                # Twice: the second stop finds the handler the first one had.
+                for stop, erase_key in (("first", b"\x08"), ("second", b"#")):
+                    os.kill(job, sig)
+                    wait_until_stopped(job)
+                    if gives_terminal_back:
+                        self.assertEqual(terminal.mode(), shells_mode,
+                                         f"the shell's mode, while stopped the {stop} time")
+                    # The shell puts back a mode of its own for its prompt.
+                    shells_mode = with_erase_key(shells_mode, erase_key)
+                    termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
+                    os.kill(job, signal.SIGCONT)
+                    terminal.wait_until_raw(process)
                 terminal.type(b"k")
                 self.assertEqual(process.wait(timeout=DEADLINE), ord("k"))
             self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
