@@ -4,6 +4,7 @@ terminal left as it was on every way out."""
 import contextlib
 import fcntl
 import os
+import resource
 import signal
 import struct
 import subprocess
@@ -93,6 +94,20 @@ SPLIT_KEYS = [
     ("longer than the wait", None, 27, 2),
 ]
 
+# Runs a program as a parent that leaves over a thousand descriptors open
+# does: with its limit raised above 1100 and descriptors 3 to 1099 open, so
+# that the terminal the program opens lies beyond what an fd_set (1024) holds.
+MANY_DESCRIPTORS_OPEN = """
+import os, resource, sys
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (2048 if hard == resource.RLIM_INFINITY else hard, hard))
+null = os.open(os.devnull, os.O_RDONLY)
+os.set_inheritable(null, True)
+for fd in range(3, 1100):
+    os.dup2(null, fd)
+os.execvp(sys.argv[1], sys.argv[1:])
+"""
+
 JOB_CONTROL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_control.py")
 
 
@@ -111,6 +126,13 @@ def start_waiting(terminal, stdin, env=None, command=None):
         with process:  # ended as a failing test ends it
             raise
     return process
+
+
+def terminal_descriptors(pid):
+    """The descriptors the process has opened on /dev/tty."""
+    folder = f"/proc/{pid}/fd"
+    return [int(fd) for fd in os.listdir(folder)
+            if os.readlink(os.path.join(folder, fd)) == "/dev/tty"]
 
 
 def process_state(pid):
@@ -240,6 +262,16 @@ class KeyValues(unittest.TestCase):
                 time.sleep(0.03)
             # Ends about a key's wait after the last repeat, well within this.
             self.assertEqual(process.wait(timeout=1.5), 27)
+
+    def test_escape_with_the_terminal_beyond_what_select_watches(self):
+        if resource.getrlimit(resource.RLIMIT_NOFILE)[1] <= 1100:
+            self.skipTest("the descriptor limit cannot be raised above 1100 here")
+        command = [sys.executable, "-c", MANY_DESCRIPTORS_OPEN, *CALCULATOR_COMMAND]
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
+                start_waiting(terminal, stdin, command=command) as process:
+            self.assertGreaterEqual(min(terminal_descriptors(process.pid), default=-1), 1024)
+            terminal.type(b"\x1b")
+            self.assertEqual(process.wait(timeout=DEADLINE), 27)
 
     def test_a_key_split_in_transit(self):
         for name, pause, status, left in SPLIT_KEYS:
