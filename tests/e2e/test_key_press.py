@@ -271,7 +271,7 @@ class KeyValues(unittest.TestCase):
                 start_waiting(terminal, stdin, command=command) as process:
             self.assertGreaterEqual(min(terminal_descriptors(process.pid), default=-1), 1024)
             terminal.type(b"\x1b")
-            self.assertEqual(process.wait(timeout=DEADLINE), 27)
+            self.assertEqual(process.wait(timeout=DEADLINE), 27, process.stderr.read())
 
     def test_a_key_split_in_transit(self):
         for name, pause, status, left in SPLIT_KEYS:
