@@ -43,7 +43,10 @@ class Cursor {
 // nonzero, round to the same float as all of its digits.
 constexpr std::size_t kKeptDigits = 120;
 // An exponent is counted up to here and no further, so that it cannot
-// overflow; only input of a hundred petabytes could move a value past it.
+// overflow. Eighteen digits reach it (1e100000000000000000), and the number
+// is then zero or out of range as it would be uncapped: only as many zeros
+// after the point, 10^17 of them, a hundred petabytes typed, could bring such
+// a power back into the range, where the cap would change the value.
 constexpr long long kExponentCap = 100'000'000'000'000'000;
 // A value of at most kKeptDigits + 1 digits times ten to beyond this power is
 // zero or out of range whatever the power is, so the converter gets no more.

@@ -135,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Long digit strings round as all of their digits say.
         ReadCase{joined({kHalfTrueMin, "e-46 ", kHalfTrueMin, std::string(1000, '0'), "1e-46\n"}),
                  Complex{0, kTrueMin}, false, "\n"},
+        // Digits dropped past the 120th count when any of them is nonzero,
+        // not only the last.
+        ReadCase{
+            joined({kHalfTrueMin, std::string(16, '0'), "1", std::string(1000, '0'), "e-46 1\n"}),
+            Complex{kTrueMin, 1}, false, "\n"},
         ReadCase{joined({kHalfBelowMin, "e-38 ", kJustBelowHalfBelowMin, std::string(1000, '9'),
                          "e-38\n"}),
                  Complex{kMin, kLargestSubnormal}, false, "\n"},
@@ -145,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Complex{3.3333333f, 8}, true, "\n"},
         ReadCase{joined({"0.", std::string(100000, '0'), "25e100000 1e0", std::string(100000, '0'),
                          "1\n"}),
-                 Complex{0.25f, 10}, false, "\n"}));
+                 Complex{0.25f, 10}, false, "\n"},
+        // An exponent beyond 10^5 counts in full, against as many zeros after the point.
+        ReadCase{joined({"0.", std::string(100001, '0'), "1e100003 1\n"}), Complex{10, 1}, false,
+                 "\n"}));
 
 TEST(Read, AfterAFailureEveryReadPromptsAndTakesNothing) {
   std::istringstream in("abc 1 2\n");

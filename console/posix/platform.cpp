@@ -26,12 +26,43 @@ posix::Charset& terminal_charset() {
   return charset;
 }
 
+enum class Readiness { kToRead, kToWrite };
+constexpr int kNoTimeLimit = -1;
+
+// Whether `fd` can be read or written within `wait_ms` milliseconds (or
+// however long it takes). select(), not poll(): macOS's poll() does not work
+// on terminals. A descriptor beyond what an fd_set holds (with over a
+// thousand left open by the parent) never is.
+bool becomes_ready(int fd, Readiness readiness, int wait_ms) {
+  if (fd >= FD_SETSIZE) return false;
+  int count;
+  do {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    timeval wait{wait_ms / 1000, (wait_ms % 1000) * 1000};
+    count = select(fd + 1, readiness == Readiness::kToRead ? &ready : nullptr,
+                   readiness == Readiness::kToWrite ? &ready : nullptr, nullptr,
+                   wait_ms == kNoTimeLimit ? nullptr : &wait);
+  } while (count < 0 && errno == EINTR);
+  return count > 0;
+}
+
+// Standard output may be non-blocking, as a parent that shares it can leave
+// it: a full pipe then takes nothing for now (EAGAIN), and the rest is
+// written once there is room. Only standard output, descriptor 1, can be so:
+// the terminal's descriptor is the key wait's own, opened blocking. Any other
+// failure ends the write, which has nowhere to report it.
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    const bool full = written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if (!full || !becomes_ready(fd, Readiness::kToWrite, kNoTimeLimit)) return;
   }
 }
 
@@ -51,20 +82,9 @@ class TerminalBytes : public posix::KeyBytes {
     }
   }
 
-  // select(), not poll(): macOS's poll() does not work on terminals.
+  // Beyond what an fd_set holds, the key's first byte alone counts.
   std::optional<unsigned char> next_soon() override {
-    // Beyond what an fd_set holds (with over a thousand descriptors left
-    // open by the parent), the key's first byte alone counts.
-    if (fd_ >= FD_SETSIZE) return std::nullopt;
-    int count;
-    do {
-      fd_set ready;
-      FD_ZERO(&ready);
-      FD_SET(fd_, &ready);
-      timeval wait{0, kKeyBytesWaitMs * 1000};
-      count = select(fd_ + 1, &ready, nullptr, nullptr, &wait);
-    } while (count < 0 && errno == EINTR);
-    if (count <= 0) return std::nullopt;
+    if (!becomes_ready(fd_, Readiness::kToRead, kKeyBytesWaitMs)) return std::nullopt;
     return next();
   }
 

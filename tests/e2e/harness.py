@@ -211,17 +211,19 @@ def read_all(pipe):
         select.select([pipe], [], [], remaining)
 
 
-def read_until_waiting(process, expected, waiting):
-    """The program's standard output, a pipe, once `waiting()` says that it
-    waits for the key; it must end with `expected`. With standard input from
-    a file nothing more comes then, so a test fails at once when the program
-    waits with some of its output missing, and whenever it ends first."""
+def read_until_waiting(process, expected, waiting, stdout=None):
+    """The program's standard output, a pipe (process.stdout, or the reading
+    end `stdout`), once `waiting()` says that it waits for the key; it must end
+    with `expected`. With standard input from a file nothing more comes then,
+    so a test fails at once when the program waits with some of its output
+    missing, and whenever it ends first."""
+    pipe = process.stdout if stdout is None else stdout
     data = b""
     deadline = time.monotonic() + DEADLINE
     while True:
         # Asked before reading: what the program wrote before it waits is in the pipe.
         waits, ended = waiting(), process.poll() is not None
-        data += read_available(process.stdout)[0]
+        data += read_available(pipe)[0]
         if waits and data.endswith(expected):
             return data
         if waits or ended or time.monotonic() > deadline:
@@ -232,7 +234,7 @@ def read_until_waiting(process, expected, waiting):
                 raise AssertionError(f"the program {state}")
             raise AssertionError(f"the program {state}, its output ending with "
                                  f"{shown(data[-200:])} instead of {shown(expected)}")
-        select.select([process.stdout], [], [], 0.005)
+        select.select([pipe], [], [], 0.005)
 
 
 def shown(output):

@@ -1,12 +1,15 @@
 """The whole dialogue, byte for byte, in the locales a Russian-speaking user may have."""
 
+import fcntl
+import os
 import subprocess
 import time
 import unittest
 
 from c_library import locale_encoding
 from harness import (CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT,
-                     SECOND, SEPARATOR, Terminal, dialogue, read_all, run_scripted, start)
+                     SECOND, SEPARATOR, Terminal, dialogue, open_input, read_all, read_until_waiting,
+                     run_scripted, start)
 
 # Each in the set that the C library gives it: on musl, whose locales are
 # UTF-8 only, every one but C is UTF-8.
@@ -73,6 +76,39 @@ class ScriptedRun(unittest.TestCase):
         self.assertEqual(status, 255)
         self.assertLess(time.monotonic() - started, 5)
         self.assertEqual(output, dialogue(["0+0i"] * 3).encode())
+
+
+    def test_a_non_blocking_pipe_full_for_now_gets_the_whole_output(self):
+        # As a parent that shares its pipe may leave it: non-blocking, nearly
+        # full, and read only half a second after the program starts.
+        typed = b"1 2 3 4 5 6 7 8 9 10 11 12\n"
+        blocking = run_scripted(typed, b"q")
+        with Terminal() as terminal, open_input(typed) as stdin:
+            reader, writer, held = nearly_full_non_blocking_pipe(room=256)
+            with open(reader, "rb", buffering=0) as pipe:
+                try:
+                    process = start(terminal, stdin=stdin, stdout=writer)
+                finally:
+                    os.close(writer)
+                with process:
+                    time.sleep(0.5)
+                    output = read_until_waiting(process, CLOSING.encode(), terminal.is_raw, pipe)
+                    terminal.type(b"q")
+                    status = process.wait(timeout=DEADLINE)
+                    output += read_all(pipe)
+        self.assertEqual(output[held:], blocking.output)
+        self.assertEqual(status, blocking.status)
+
+
+def nearly_full_non_blocking_pipe(room):
+    """A pipe whose writing end is non-blocking, holding all it can but `room`
+    bytes: its reading and writing ends, and how many bytes it holds."""
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    held = fcntl.fcntl(writer, fcntl.F_GETPIPE_SZ) - room
+    if os.write(writer, bytes(held)) != held:
+        raise AssertionError("the pipe took less than it can hold")
+    return reader, writer, held
 
 
 class InteractiveRun(unittest.TestCase):

@@ -4,6 +4,7 @@ terminal left as it was on every way out."""
 import contextlib
 import fcntl
 import os
+import resource
 import signal
 import struct
 import subprocess
@@ -93,6 +94,20 @@ SPLIT_KEYS = [
     ("longer than the wait", None, 27, 2),
 ]
 
+# Runs a program as a parent that leaves over a thousand descriptors open
+# does: with its limit raised above 1100 and descriptors 3 to 1099 open, so
+# that the terminal the program opens lies beyond what an fd_set (1024) holds.
+MANY_DESCRIPTORS_OPEN = """
+import os, resource, sys
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (2048 if hard == resource.RLIM_INFINITY else hard, hard))
+null = os.open(os.devnull, os.O_RDONLY)
+os.set_inheritable(null, True)
+for fd in range(3, 1100):
+    os.dup2(null, fd)
+os.execvp(sys.argv[1], sys.argv[1:])
+"""
+
 JOB_CONTROL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_control.py")
 
 
@@ -111,6 +126,13 @@ def start_waiting(terminal, stdin, env=None, command=None):
         with process:  # ended as a failing test ends it
             raise
     return process
+
+
+def terminal_descriptors(pid):
+    """The descriptors the process has opened on /dev/tty."""
+    folder = f"/proc/{pid}/fd"
+    return [int(fd) for fd in os.listdir(folder)
+            if os.readlink(os.path.join(folder, fd)) == "/dev/tty"]
 
 
 def process_state(pid):
@@ -241,6 +263,16 @@ class KeyValues(unittest.TestCase):
             # Ends about a key's wait after the last repeat, well within this.
             self.assertEqual(process.wait(timeout=1.5), 27)
 
+    def test_escape_with_the_terminal_beyond_what_select_watches(self):
+        if resource.getrlimit(resource.RLIMIT_NOFILE)[1] <= 1100:
+            self.skipTest("the descriptor limit cannot be raised above 1100 here")
+        command = [sys.executable, "-c", MANY_DESCRIPTORS_OPEN, *CALCULATOR_COMMAND]
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
+                start_waiting(terminal, stdin, command=command) as process:
+            self.assertGreaterEqual(min(terminal_descriptors(process.pid), default=-1), 1024)
+            terminal.type(b"\x1b")
+            self.assertEqual(process.wait(timeout=DEADLINE), 27, process.stderr.read())
+
     def test_a_key_split_in_transit(self):
         for name, pause, status, left in SPLIT_KEYS:
             with self.subTest(pause=name):
@@ -296,18 +328,21 @@ class KeyWait(unittest.TestCase):
     def stop_and_continue(self, name, gives_terminal_back):
         sig = sent_stop(name)
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
-            before = terminal.mode()
+            shells_mode = terminal.mode()
             with start_waiting(terminal, stdin, command=as_a_job()) as process:
                 job = int(process.stderr.readline())
-                os.kill(job, sig)
-                wait_until_stopped(job)
-                if gives_terminal_back:
-                    self.assertEqual(terminal.mode(), before, "the shell's mode, while stopped")
-                # The shell puts back a mode of its own for its prompt.
-                shells_mode = with_erase_key(before, b"\x08")
-                termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
-                os.kill(job, signal.SIGCONT)
-                terminal.wait_until_raw(process)
+                # Twice: the second stop finds the handler the first one had.
+                for stop, erase_key in (("first", b"\x08"), ("second", b"#")):
+                    os.kill(job, sig)
+                    wait_until_stopped(job)
+                    if gives_terminal_back:
+                        self.assertEqual(terminal.mode(), shells_mode,
+                                         f"the shell's mode, while stopped the {stop} time")
+                    # The shell puts back a mode of its own for its prompt.
+                    shells_mode = with_erase_key(shells_mode, erase_key)
+                    termios.tcsetattr(terminal.slave, termios.TCSANOW, shells_mode)
+                    os.kill(job, signal.SIGCONT)
+                    terminal.wait_until_raw(process)
                 terminal.type(b"k")
                 self.assertEqual(process.wait(timeout=DEADLINE), ord("k"))
             self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
