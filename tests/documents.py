@@ -41,8 +41,8 @@ def documents(source):
     readme = (source / "packaging/windows/README.txt").read_text("utf-8")
     starts = [readme.index(f"\n{title}") if index else 0
               for index, (_, title, _) in enumerate(README_TXT_HALVES)] + [len(readme)]
-    for (language, _, section), start, end in zip(README_TXT_HALVES, starts, starts[1:]):
-        yield (document_texts.plain(f"README.txt, {language}", readme[start:end], {section}),
+    for (language, _, section), first, end in zip(README_TXT_HALVES, starts, starts[1:]):
+        yield (document_texts.plain(f"README.txt, {language}", readme[first:end], {section}),
                True, False)
 
 
