@@ -1,12 +1,6 @@
 # The GNU layout on every other system, manual pages and documents compressed,
 # and the Debian package made of it.
 
-# The changelog's newest entry names the version being released.
-file(STRINGS changelog newest_entry LIMIT_COUNT 1)
-if(NOT newest_entry MATCHES "^complex-calculator \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog has no entry for version ${PROJECT_VERSION} on top")
-endif()
-
 # The changelog's signature lines name the maintainer the build is configured
 # with, in Debian's form "name <address>".
 if(NOT CALCULATOR_MAINTAINER MATCHES "^([^<>]*[^<> ]) <([^<> ]+@[^<> ]+)>$")

@@ -4,11 +4,13 @@ function(notepad_text source target)
   add_custom_command(OUTPUT "${target}"
                      COMMAND "${CMAKE_COMMAND}" -DSOURCE=${source} -DTARGET=${target} ${ARGN}
                              -P "${CMAKE_CURRENT_SOURCE_DIR}/windows/notepad-text.cmake"
-                     DEPENDS "${source}" windows/notepad-text.cmake VERBATIM)
+                     DEPENDS "${source}" windows/notepad-text.cmake changelog VERBATIM)
 endfunction()
 set(readme "${CMAKE_CURRENT_BINARY_DIR}/README.txt")
 set(licence "${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt")
-notepad_text("${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt" "${readme}" -DBOM=ON)
+# The README names the version and the date of the changelog's newest entry.
+notepad_text("${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt" "${readme}" -DBOM=ON
+             -DRELEASE_VERSION=${RELEASE_VERSION} -DRELEASE_DATE=${RELEASE_DATE})
 notepad_text("${PROJECT_SOURCE_DIR}/LICENSE" "${licence}")
 add_custom_target(notepad_texts ALL DEPENDS "${readme}" "${licence}")
 

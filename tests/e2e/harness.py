@@ -12,6 +12,7 @@ import tempfile
 import termios
 import time
 
+from program_texts import TEXTS
 from sessions import Session, end_sessions, left_behind
 
 if "CALCULATOR" not in os.environ:
@@ -22,20 +23,13 @@ CALCULATOR = os.environ["CALCULATOR"]
 # A program built for another machine runs through its emulator (qemu-aarch64).
 CALCULATOR_COMMAND = shlex.split(os.environ.get("CALCULATOR_EMULATOR", "")) + [CALCULATOR]
 
-HEADINGS = [
-    "\n Сложение компл.чисел. Введите 1-е число: \n",
-    "\n Вычитание компл.чисел. Введите 1-е число: \n",
-    "\n Умножение компл.чисел. Введите 1-е число: \n",
-]
-LABELS = [
-    "\n Результат: Z3=Z1+Z2 = ",
-    "\n Результат: Z3=Z1-Z2 = ",
-    "\n Результат: Z3=Z1*Z2 = ",
-]
-PROMPT = "\n Введите веществ. и мнимую части компл.числа (через пробел): "
-SECOND = "\n Введите 2-е число: \n"
-SEPARATOR = "\n -------------------------------- "
-CLOSING = "\n Для выхода - нажмите клавишу"
+# The texts from their one home, calculator/texts.h.
+HEADINGS = [TEXTS["kSumHeading"], TEXTS["kDifferenceHeading"], TEXTS["kProductHeading"]]
+LABELS = [TEXTS["kSumLabel"], TEXTS["kDifferenceLabel"], TEXTS["kProductLabel"]]
+PROMPT = TEXTS["kPrompt"]
+SECOND = TEXTS["kSecondNumber"]
+SEPARATOR = TEXTS["kSeparator"]
+CLOSING = TEXTS["kClosing"]
 
 # How long a test waits for the program to write, to reach the key wait or to
 # end. It does each within milliseconds, also under an emulator or a sanitizer

@@ -147,6 +147,21 @@ class InteractiveRun(unittest.TestCase):
                 PROMPT, PROMPT + "1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25\n", 1)
             self.assertEqual(screen, crlf(expected))
 
+    def test_ctrl_d_at_a_prompt_ends_the_input(self):
+        # At the start of a line it is the terminal's end of file: the second
+        # number stays zero, and the rest of the run goes on without waiting.
+        with Terminal() as terminal, start(terminal) as process:
+            terminal.read_until(crlf(HEADINGS[0] + PROMPT))
+            echoed = type_line(terminal, "1 2")
+            terminal.read_until(crlf(HEADINGS[0] + PROMPT + echoed + SECOND + PROMPT))
+            terminal.type(b"\x04")
+            screen = terminal.read_until(crlf(CLOSING))
+            terminal.wait_until_raw(process)
+            terminal.type(b"q")
+            self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
+            expected = dialogue(["1+2i", "1+2i", "0+0i"]).replace(PROMPT, PROMPT + echoed, 1)
+            self.assertEqual(screen, crlf(expected))
+
 
 def type_line(terminal, line):
     """Types a line and Enter; returns what the terminal echoes."""
