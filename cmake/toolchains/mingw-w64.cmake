@@ -29,9 +29,19 @@ set(CALCULATOR_GOOGLETEST_SOURCE /usr/src/googletest)
 # beyond those every Windows has.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Only the tests need Wine: the program builds without it. The one launcher
-# runs either kind of program, in the loader of its width.
-find_program(WINE wine)
-if(WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+# Only the tests need Wine: the program builds without it. They start each
+# program in Wine's loader of its own width. Debian's wine (a script) always
+# runs the 32-bit loader, which cannot run a 64-bit program itself: it runs
+# start.exe, which starts the program once more with ShellExecuteEx. That is
+# two processes for each start, and a start that fails says only
+# "ShellExecuteEx failed" where the loader would say why. Debian keeps the
+# 64-bit loader, wine64, in /usr/lib/wine; a Wine whose one loader runs both
+# widths has only wine.
+if(MINGW_PROCESSOR STREQUAL "x86_64")
+  find_program(WINE_LOADER NAMES wine64 wine PATHS /usr/lib/wine)
+else()
+  find_program(WINE_LOADER wine)
+endif()
+if(WINE_LOADER)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LOADER})
 endif()
