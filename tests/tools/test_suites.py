@@ -195,12 +195,17 @@ class SideBySide(ScratchTree):
         self.assertFalse(self.overlap(spans["c"], spans["a"]), spans)
         self.assertFalse(self.overlap(spans["c"], spans["b"]), spans)
 
-    def test_one_at_a_time_with_j_1(self):
-        self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b")))
+    def test_one_at_a_time_with_j_1_the_longest_last_time_first(self):
+        self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
+        os.mkdir(os.path.join(self.tree, "build-logs"))
+        self.write("build-logs/took", "a 3\nb 7\n")
         run = self.run_tools("tools/test", "-j1")
         self.assertEqual(run.returncode, 0, run.stdout)
         spans = self.spans()
         self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
+        self.assertEqual(sorted(spans, key=lambda name: spans[name][0]), ["c", "b", "a"],
+                         "never timed, then longest first")
+        self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
 
 class WithoutRoot(ScratchTree):
