@@ -47,7 +47,8 @@ class ScratchTree(unittest.TestCase):
         if as_nobody and os.geteuid() == 0:
             subprocess.run(["chown", "-R", f"{NOBODY}:{NOBODY}", self.tree], check=True)
             os.chmod(self.tree, 0o755)
-            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                       "env", f"HOME={self.tree}"] + command
         return subprocess.run(command, cwd=self.tree, stdin=subprocess.DEVNULL, capture_output=True,
                               text=True, timeout=timeout)
 
@@ -223,9 +224,13 @@ class WithoutRoot(ScratchTree):
         self.assertFalse(os.path.exists(os.path.join(self.tree, "roots.ran")))
 
     def test_a_missing_package_is_named_with_its_install_command(self):
-        self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n",
-                       "one: bash calculator-absent-a calculator-absent-b\nother: calculator-absent-c\n",
-                       install=None, scripts=("install-test-deps",))
+        self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n"
+                       "present | - | - | touch present.ran | runs\n",
+                       "one: bash calculator-absent-a calculator-absent-b\nother: calculator-absent-c\n"
+                       "present: bash coreutils\n", install=None, scripts=("install-test-deps",))
+        run = self.run_tools("tools/test", "present", as_nobody=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "present.ran")))
         run = self.run_tools("tools/test", "one", as_nobody=True)
         self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
         self.assertEqual(run.stderr,
