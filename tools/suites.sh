@@ -1,16 +1,54 @@
 # The table of suites (tools/suites.table) read into arrays, for the scripts
 # that source this file from the source tree: suite_names, suite_builds,
-# suite_commands and suite_proves, one entry a row, in the table's order.
-suite_names=() suite_builds=() suite_commands=() suite_proves=()
+# suite_needs, suite_commands and suite_proves, one entry a row, in the
+# table's order; and suite_packages, what each needs installed
+# (tools/suites.packages), its groups spelt out.
+suite_names=() suite_builds=() suite_needs=() suite_commands=() suite_proves=() suite_packages=()
 trim() { local text=${1#"${1%%[![:space:]]*}"}; printf '%s' "${text%"${text##*[![:space:]]}"}"; }
-while IFS='|' read -r name build command proves; do
-  [[ $name =~ ^[[:space:]]*(#|$) ]] && continue
-  if [[ -z $(trim "$command") || -z $(trim "$proves") ]]; then
-    echo "tools/suites.table: the row '$(trim "$name")' lacks a field: name | build | command | proves" >&2
-    exit 1
-  fi
+suites_fail() { echo "$*" >&2; exit 1; }
+
+# The command is all between the third '|' and the last, so that it may hold
+# '|' itself. The last line is read too where it has no line end.
+while IFS= read -r row || [[ -n $row ]]; do
+  [[ $row =~ ^[[:space:]]*(#|$) ]] && continue
+  IFS='|' read -r name build needs rest <<<"$row"
+  command=${rest%|*} proves=${rest##*|}
+  [[ $rest == *'|'* && -n $(trim "$command") && -n $(trim "$proves") ]] ||
+    suites_fail "tools/suites.table: the row '$(trim "$name")' lacks a field: name | build | needs | command | proves"
   suite_names+=("$(trim "$name")")
   suite_builds+=("$(trim "$build")")
+  needs=$(trim "$needs")
+  suite_needs+=("${needs#-}")
   suite_commands+=("$(trim "$command")")
   suite_proves+=("$(trim "$proves")")
 done <tools/suites.table
+
+# What each suite needs, its groups (@GROUP) spelt out, every suite with its
+# line and every line a suite's or a group's.
+declare -A suites_needed=()
+while IFS= read -r line || [[ -n $line ]]; do
+  [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
+  [[ $line =~ ^[[:space:]]*(@?[A-Za-z0-9_.+-]+):(.*)$ ]] ||
+    suites_fail "tools/suites.packages: not a line NAME: packages: $line"
+  suites_needed[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+done <tools/suites.packages
+for line in "${suites_needed[@]}"; do
+  for item in $line; do
+    [[ $item != @* || -v suites_needed[$item] ]] || suites_fail "tools/suites.packages: there is no group $item"
+  done
+done
+suites_spelt_out() {
+  local item
+  for item in $1; do
+    if [[ $item == @* ]]; then suites_spelt_out "${suites_needed[$item]}"; else printf '%s ' "$item"; fi
+  done
+}
+for name in "${suite_names[@]}"; do
+  [[ -v suites_needed[$name] ]] || suites_fail "tools/suites.packages: the suite $name has no line"
+  suite_packages+=("$(trim "$(suites_spelt_out "${suites_needed[$name]}")")")
+done
+for name in "${!suites_needed[@]}"; do
+  [[ $name == @* ]] || [[ " ${suite_names[*]} " == *" $name "* ]] ||
+    suites_fail "tools/suites.packages: there is no suite $name in tools/suites.table"
+done
+unset suites_needed row name build needs rest command proves line item

@@ -1,0 +1,273 @@
+"""tools/test, the table it reads (tools/suites.sh) and tools/install-test-deps,
+tried in scratch trees: a copy of the scripts with a table of stub suites, and
+an install step that only records what it was asked for."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+# Who runs a test that must not be root: as root, the user nobody.
+NOBODY = 65534
+RECORDING_INSTALL = '#!/usr/bin/env bash\necho "$*" >>installed\n'
+
+
+class ScratchTree(unittest.TestCase):
+    """A tree holding tools/test and tools/suites.sh, with the table and the
+    packages' lines given, and by default the recording install step."""
+
+    def make_tree(self, table, packages=None, install=RECORDING_INSTALL, scripts=()):
+        self.tree = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.tree)
+        os.mkdir(os.path.join(self.tree, "tools"))
+        for script in ("test", "suites.sh") + tuple(scripts):
+            shutil.copy(os.path.join(SOURCE_DIR, "tools", script), os.path.join(self.tree, "tools"))
+        if packages is None:
+            names = [row.split("|")[0].strip() for row in table.splitlines() if row.strip()]
+            packages = "".join(f"{name}:\n" for name in names)
+        self.write("tools/suites.table", table)
+        self.write("tools/suites.packages", packages)
+        if install is not None:
+            self.write("tools/install-test-deps", install)
+            os.chmod(os.path.join(self.tree, "tools/install-test-deps"), 0o755)
+
+    def write(self, path, text):
+        with open(os.path.join(self.tree, path), "w") as file:
+            file.write(text)
+
+    def read(self, path):
+        with open(os.path.join(self.tree, path)) as file:
+            return file.read()
+
+    def run_tools(self, *args, as_nobody=False, timeout=60):
+        command = list(args)
+        if as_nobody and os.geteuid() == 0:
+            subprocess.run(["chown", "-R", f"{NOBODY}:{NOBODY}", self.tree], check=True)
+            os.chmod(self.tree, 0o755)
+            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                       "env", f"HOME={self.tree}"] + command
+        return subprocess.run(command, cwd=self.tree, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=timeout)
+
+    def installed(self):
+        path = os.path.join(self.tree, "installed")
+        return self.read("installed").splitlines() if os.path.exists(path) else []
+
+
+class Outcome(ScratchTree):
+    """What the run says and exits with when a suite fails, when all pass, and
+    when a suite is misnamed."""
+
+    TABLE = ("good | build-good | - | echo good output; touch good.ran | passes\n"
+             "bad  | build-bad  | - | echo bad output; echo in $BUILD; exit 3 | fails\n")
+
+    def test_a_failing_suite_fails_the_run_and_its_log_is_shown(self):
+        self.make_tree(self.TABLE)
+        run = self.run_tools("tools/test")
+        self.assertEqual(run.returncode, 1, run.stdout)
+        lines = run.stdout.splitlines()
+        self.assertEqual(lines[-1], "=== failed: bad")
+        self.assertIn("bad output", lines)
+        self.assertIn("in build-bad", lines)
+        self.assertNotIn("good output", lines, "a passing suite's log is shown only with -v")
+        self.assertRegex(run.stdout, r"(?m)^good \d+ s\nbad \d+ s FAILED\n=== failed: bad\n\Z")
+        self.assertEqual(self.read("build-logs/bad.log"), "bad output\nin build-bad\n")
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "good.ran")), "a failure stops no other suite")
+
+    def test_the_run_passes_when_every_suite_does_and_shows_logs_with_v(self):
+        self.make_tree(self.TABLE.splitlines()[0] + "\n")
+        run = self.run_tools("tools/test", "-v")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn("good output", run.stdout.splitlines())
+        self.assertEqual(run.stdout.splitlines()[-1], "=== all passed")
+
+    def test_a_suite_that_cannot_run_is_left_out_with_its_reason(self):
+        self.make_tree(self.TABLE.splitlines()[0] + "\n"
+                       "shy | - | - | echo 'shy: left out: no such thing here'; exit 77 | cannot run\n")
+        run = self.run_tools("tools/test")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertIn("shy: left out: no such thing here", run.stdout.splitlines())
+        self.assertEqual(run.stdout.splitlines()[-1],
+                         "=== all passed but the suites left out, each of which said why above: shy")
+
+    def test_a_misspelt_name_stops_it_before_anything_is_installed_or_run(self):
+        self.make_tree(self.TABLE)
+        for args in (["good", "godo"], ["-j", "x", "good"], ["--no-such-option"]):
+            with self.subTest(args=args):
+                run = self.run_tools("tools/test", *args)
+                self.assertEqual(run.returncode, 2, run.stdout)
+                self.assertIn("tools/test: ", run.stderr)
+                self.assertEqual(self.installed(), [])
+                self.assertFalse(os.path.exists(os.path.join(self.tree, "good.ran")))
+
+    def test_only_the_suites_named_are_installed_for_and_run(self):
+        self.make_tree(self.TABLE)
+        run = self.run_tools("tools/test", "good")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertEqual(self.installed(), ["good"])
+        self.assertNotIn("=== bad started", run.stdout)
+        self.run_tools("tools/test")
+        self.assertEqual(self.installed(), ["good", "good bad"])
+
+    def test_a_failing_install_runs_no_suite(self):
+        self.make_tree(self.TABLE, install="#!/usr/bin/env bash\necho missing >&2\nexit 2\n")
+        run = self.run_tools("tools/test")
+        self.assertEqual(run.returncode, 2, run.stdout)
+        self.assertFalse(os.path.exists(os.path.join(self.tree, "good.ran")))
+
+
+class Table(ScratchTree):
+    """The rows of tools/suites.table as tools/test --list and the run read them."""
+
+    def test_a_command_may_hold_a_bar(self):
+        self.make_tree("bars | - | - | false || echo rescued >bars.ran | runs its whole command\n")
+        listed = self.run_tools("tools/test", "--list")
+        self.assertEqual(listed.stdout.split(None, 2)[2], "runs its whole command\n")
+        run = self.run_tools("tools/test")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(self.read("bars.ran"), "rescued\n")
+
+    def test_the_last_row_counts_without_a_line_end(self):
+        self.make_tree("first | - | - | true | proves\nlast | - | - | touch last.ran; exit 1 | fails")
+        self.assertEqual([line.split()[0] for line in self.run_tools("tools/test", "--list").stdout.splitlines()],
+                         ["first", "last"])
+        run = self.run_tools("tools/test")
+        self.assertEqual(run.returncode, 1, run.stdout)
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "last.ran")))
+
+    def test_a_row_or_a_line_of_packages_amiss_is_refused(self):
+        cases = [
+            ("short | - | true | proves\n", None, "lacks a field"),
+            ("nothing | - | - | | proves\n", None, "lacks a field"),
+            ("one | - | - | true | proves\n", "", "the suite one has no line"),
+            ("one | - | - | true | proves\n", "one: @none\n", "there is no group @none"),
+            ("one | - | - | true | proves\n", "one:\ntwo: tmux\n", "there is no suite two"),
+        ]
+        for table, packages, said in cases:
+            with self.subTest(table=table, packages=packages):
+                self.make_tree(table, packages)
+                for args in (["--list"], []):
+                    run = self.run_tools("tools/test", *args)
+                    self.assertEqual(run.returncode, 1, run.stdout)
+                    self.assertIn(said, run.stderr)
+                self.assertEqual(self.installed(), [])
+
+
+class SideBySide(ScratchTree):
+    """Suites run at once, as many as -j says, never two that share a need."""
+
+    # Each suite notes when it starts and ends, and lasts long enough that
+    # suites run at once overlap however loaded the machine is.
+    ROW = "{name} | - | {needs} | echo \"$(date +%s.%N) {name}\" >>spans; sleep 1; " \
+          "echo \"$(date +%s.%N) {name}\" >>spans | sleeps\n"
+
+    def spans(self):
+        times = {}
+        for line in self.read("spans").splitlines():
+            stamp, name = line.split()
+            times.setdefault(name, []).append(float(stamp))
+        return times
+
+    def overlap(self, one, other):
+        return one[0] < other[1] and other[0] < one[1]
+
+    def test_suites_run_side_by_side_up_to_the_number_given(self):
+        self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
+        started = time.monotonic()
+        run = self.run_tools("tools/test", "-j", "2")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        spans = self.spans()
+        self.assertTrue(self.overlap(spans["a"], spans["b"]), spans)
+        self.assertFalse(self.overlap(spans["c"], spans["a"]) and self.overlap(spans["c"], spans["b"]),
+                         "three ran at once with -j 2")
+        self.assertLess(time.monotonic() - started, 10)
+        self.assertRegex(run.stdout, r"(?m)^a \d+ s\nb \d+ s\nc \d+ s\n=== all passed\n\Z")
+
+    def test_suites_that_share_a_need_never_overlap(self):
+        self.make_tree(self.ROW.format(name="a", needs="dpkg") + self.ROW.format(name="b", needs="other")
+                       + self.ROW.format(name="c", needs="other dpkg"))
+        run = self.run_tools("tools/test", "-j", "3")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        spans = self.spans()
+        self.assertTrue(self.overlap(spans["a"], spans["b"]), spans)
+        self.assertFalse(self.overlap(spans["c"], spans["a"]), spans)
+        self.assertFalse(self.overlap(spans["c"], spans["b"]), spans)
+
+    def test_one_at_a_time_with_j_1_the_longest_last_time_first(self):
+        self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
+        os.mkdir(os.path.join(self.tree, "build-logs"))
+        self.write("build-logs/took", "a 3\nb 7\n")
+        run = self.run_tools("tools/test", "-j1")
+        self.assertEqual(run.returncode, 0, run.stdout)
+        spans = self.spans()
+        self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
+        self.assertEqual(sorted(spans, key=lambda name: spans[name][0]), ["c", "b", "a"],
+                         "never timed, then longest first")
+        self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
+
+
+class WithoutRoot(ScratchTree):
+    """Run by someone who is not root: a suite that needs root is left out, and
+    a missing package is named with the command that installs it."""
+
+    def test_a_suite_that_needs_root_is_left_out(self):
+        self.make_tree("mine | - | - | touch mine.ran | runs\nroots | - | root | touch roots.ran | needs root\n")
+        run = self.run_tools("tools/test", as_nobody=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("=== roots left out: it needs root, and runs as root only", run.stdout.splitlines())
+        self.assertEqual(run.stdout.splitlines()[-1],
+                         "=== all passed but the suites left out, each of which said why above: roots")
+        self.assertEqual(self.installed(), ["mine"], "a suite left out needs nothing installed")
+        self.assertFalse(os.path.exists(os.path.join(self.tree, "roots.ran")))
+
+    def test_a_missing_package_is_named_with_its_install_command(self):
+        self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n"
+                       "present | - | - | touch present.ran | runs\n",
+                       "one: bash calculator-absent-a calculator-absent-b\nother: calculator-absent-c\n"
+                       "present: bash coreutils\n", install=None, scripts=("install-test-deps",))
+        run = self.run_tools("tools/test", "present", as_nobody=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "present.ran")))
+        run = self.run_tools("tools/test", "one", as_nobody=True)
+        self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+        self.assertEqual(run.stderr,
+                         "install-test-deps: the suites one need what is not installed here: the packages "
+                         "calculator-absent-a calculator-absent-b; as root, run: "
+                         "apt-get install --no-install-recommends calculator-absent-a calculator-absent-b\n")
+        self.assertFalse(os.path.exists(os.path.join(self.tree, "one.ran")))
+
+
+class Packages(unittest.TestCase):
+    """What tools/install-test-deps --print says the project's own suites need."""
+
+    def needed(self, *suites):
+        run = subprocess.run([os.path.join(SOURCE_DIR, "tools/install-test-deps"), "--print", *suites],
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return set(run.stdout.split())
+
+    def test_the_native_suite_needs_none_of_the_other_targets_tools(self):
+        needed = self.needed("native")
+        self.assertTrue({"cmake", "g++", "tmux", "locales"} <= needed, needed)
+        others = [p for p in needed if p.startswith(("wine", "qemu", "g++-", "mmdebstrap", "lintian", "npm", "zig"))
+                  or "mingw" in p or ":" in p]
+        self.assertEqual(others, [])
+
+    def test_each_suite_brings_its_own(self):
+        self.assertIn("wine32:i386", self.needed("windows-x86"))
+        self.assertNotIn("wine32:i386", self.needed("windows"))
+        self.assertIn("zig", self.needed("musl"))
+        self.assertEqual(self.needed("lint"), {"clang-format", "shellcheck", "pyflakes3"})
+
+    @unittest.skipUnless(shutil.which("dpkg-architecture"), "dpkg-architecture names the cross compilers")
+    def test_every_suite_is_everything_with_the_cross_compilers_from_the_rows(self):
+        needed = self.needed()
+        self.assertTrue({"g++-aarch64-linux-gnu", "g++-s390x-linux-gnu", "g++-riscv64-linux-gnu",
+                         "g++-i686-linux-gnu", "mmdebstrap", "zig", "wine32:i386"} <= needed, needed)
+
+
+if __name__ == "__main__":
+    unittest.main()
