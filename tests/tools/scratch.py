@@ -12,10 +12,12 @@ SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__)
 
 
 def needs(*programs):
-    """Skips a test where one of PROGRAMS is missing, as in the roots of other
-    systems, which hold what the program's own tests need and no more."""
+    """Skips a test where one of PROGRAMS is missing, on a developer's machine
+    that has not installed what the native suite needs. Never in CI, which
+    installs it all: there the test runs, and fails."""
     missing = [program for program in programs if shutil.which(program) is None]
-    return unittest.skipIf(missing, f"needs {' and '.join(missing)}, which are not installed")
+    return unittest.skipIf(missing and not os.environ.get("CI"),
+                           f"needs {' and '.join(missing)}, which are not installed")
 
 
 def tree(test, *paths, files=None):

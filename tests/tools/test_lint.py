@@ -20,6 +20,7 @@ def unindented(path):
 class LintSuite(unittest.TestCase):
     def lint(self, files):
         tree = scratch.tree(self, "tools/suites/lint", "tools/suites.sh", "tools/suites.table",
+                            "tools/suites.packages",
                             ".clang-format", CXX,
                             files={"tools/tool": "#!/bin/sh\necho \"$1\"\n",
                                    "tests/module.py": "import os\n\nprint(os.sep)\n", **files})

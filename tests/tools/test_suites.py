@@ -9,6 +9,8 @@ import tempfile
 import time
 import unittest
 
+import scratch
+
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 # Who runs a test that must not be root: as root, the user nobody.
 NOBODY = 65534
@@ -262,7 +264,7 @@ class Packages(unittest.TestCase):
         self.assertIn("zig", self.needed("musl"))
         self.assertEqual(self.needed("lint"), {"clang-format", "shellcheck", "pyflakes3"})
 
-    @unittest.skipUnless(shutil.which("dpkg-architecture"), "dpkg-architecture names the cross compilers")
+    @scratch.needs("dpkg-architecture")
     def test_every_suite_is_everything_with_the_cross_compilers_from_the_rows(self):
         needed = self.needed()
         self.assertTrue({"g++-aarch64-linux-gnu", "g++-s390x-linux-gnu", "g++-riscv64-linux-gnu",
