@@ -11,7 +11,7 @@ import unittest
 
 import scratch
 
-SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+SOURCE_DIR = scratch.SOURCE_DIR
 # Who runs a test that must not be root: as root, the user nobody.
 NOBODY = 65534
 RECORDING_INSTALL = '#!/usr/bin/env bash\necho "$*" >>installed\n'
