@@ -52,3 +52,12 @@ for name in "${!suites_needed[@]}"; do
     suites_fail "tools/suites.packages: there is no suite $name in tools/suites.table"
 done
 unset suites_needed row name build needs rest command proves line item
+
+# The row of the suite named $1, printed; fails where there is none.
+suite_row() {
+  local i
+  for i in "${!suite_names[@]}"; do
+    [[ ${suite_names[i]} == "$1" ]] && { echo "$i"; return 0; }
+  done
+  return 1
+}
