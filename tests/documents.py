@@ -35,7 +35,8 @@ README_TXT_HALVES = [("in Russian", "КОМПЛЕКСНЫЙ КАЛЬКУЛЯТО
 
 
 def documents(source):
-    yield document_texts.markdown("README.md", (source / "README.md").read_text("utf-8")), False, True
+    for name in ("README.md", "README.ru.md"):
+        yield document_texts.markdown(name, (source / name).read_text("utf-8")), False, True
     for page in ("man/complex-calculator.1", "man/ru/complex-calculator.1"):
         yield document_texts.roff(page, (source / page).read_text("utf-8")), True, True
     readme = (source / "packaging/windows/README.txt").read_text("utf-8")
