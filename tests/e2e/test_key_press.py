@@ -94,14 +94,6 @@ SPLIT_KEYS = [
     ("longer than the wait", None, 27, 2),
 ]
 
-# The terminal hung up while the program waits, after what was typed: its
-# blocked read fails, and every read after gives nothing. Escape is Escape
-# once no more bytes can follow.
-HANG_UPS = [
-    ("during the wait", b"", 255),
-    ("between Escape and the rest of a key", b"\x1b", 27),
-]
-
 # Runs a program as a parent that leaves over a thousand descriptors open
 # does: with its limit raised above 1100 and descriptors 3 to 1099 open, so
 # that the terminal the program opens lies beyond what an fd_set (1024) holds.
@@ -407,6 +399,21 @@ class KeyWait(unittest.TestCase):
                 self.assertEqual(process.wait(timeout=DEADLINE), ord("i"))
 
 
+# The terminal hung up while the program waits, once it has read what was
+# typed: a read blocked then fails, and every read after gives nothing.
+# Escape is Escape once no more bytes can follow.
+HANG_UPS = [
+    ("during the wait", b"", 255),
+    ("between Escape and the rest of a key", b"\x1b", 27),
+]
+
+
+def wait_until_read(terminal):
+    deadline = time.monotonic() + DEADLINE
+    while terminal.unread_input() and time.monotonic() < deadline:
+        time.sleep(0.002)
+
+
 def status_once_ended(process):
     """The program's exit status once it ends, as it does within milliseconds
     of processor time: one that has used a second of it meanwhile, spinning,
@@ -423,8 +430,8 @@ def status_once_ended(process):
 
 def type_up_continued(continues):
     """Types Up with `continues` SIGCONTs between its Escape and the rest, 10 ms
-    apart, as a shell's fg sends one: the exit status, and how long the
-    Escape and the rest took to type."""
+    apart, as a shell's bg or fg may send them: the exit status, and how long
+    the Escape and the rest took to type."""
     with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
             start_waiting(terminal, stdin) as process:
         began = time.monotonic()
@@ -447,9 +454,8 @@ class WaitInterrupted(unittest.TestCase):
                 with ignored(signal.SIGHUP):
                     process = start_waiting(terminal, stdin)
                 with process:
-                    if typed:
-                        terminal.type(typed)
-                        time.sleep(0.02)
+                    terminal.type(typed)
+                    wait_until_read(terminal)
                     terminal.hang_up()
                     self.assertEqual(status_once_ended(process), status)
 
