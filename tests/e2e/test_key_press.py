@@ -11,6 +11,7 @@ import subprocess
 import sys
 import termios
 import time
+import tty
 import unittest
 
 from c_library import has_signal, locale_encoding, sent_number, sent_stop
@@ -399,16 +400,8 @@ class KeyWait(unittest.TestCase):
                 self.assertEqual(process.wait(timeout=DEADLINE), ord("i"))
 
 
-# The terminal hung up while the program waits, once it has read what was
-# typed: a read blocked then fails, and every read after gives nothing.
-# Escape is Escape once no more bytes can follow.
-HANG_UPS = [
-    ("during the wait", b"", 255),
-    ("between Escape and the rest of a key", b"\x1b", 27),
-]
-
-
 def wait_until_read(terminal):
+    """Once the bytes typed on the terminal have all been read."""
     deadline = time.monotonic() + DEADLINE
     while terminal.unread_input() and time.monotonic() < deadline:
         time.sleep(0.002)
@@ -446,18 +439,31 @@ def type_up_continued(continues):
 
 
 class WaitInterrupted(unittest.TestCase):
-    def test_a_hang_up_with_sighup_ignored_ends_the_wait(self):
-        # As under nohup: the terminal gives no more bytes, ever.
-        for name, typed, status in HANG_UPS:
-            with self.subTest(hang_up=name), Terminal() as terminal, \
-                    open_input(EXAMPLE_INPUT) as stdin:
-                with ignored(signal.SIGHUP):
-                    process = start_waiting(terminal, stdin)
-                with process:
-                    terminal.type(typed)
-                    wait_until_read(terminal)
-                    terminal.hang_up()
-                    self.assertEqual(status_once_ended(process), status)
+    """The terminal hung up with SIGHUP ignored, as under nohup, gives no more
+    bytes, ever: a read blocked then fails, and every read after gives
+    nothing. A continue in the middle of a key does not end the wait for its rest."""
+
+    def test_a_hang_up_during_the_wait_ends_it_with_255(self):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            with ignored(signal.SIGHUP):
+                process = start_waiting(terminal, stdin)
+            with process:
+                terminal.hang_up()
+                self.assertEqual(status_once_ended(process), 255)
+
+    def test_a_hang_up_between_escape_and_the_rest_of_a_key_ends_it_as_escape(self):
+        # Escape typed ahead on a terminal raw already, so that the test sees
+        # the program take it, and hangs up within the wait for more bytes.
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            tty.setraw(terminal.slave)
+            terminal.type(b"\x1b")
+            unread_once_typed(terminal, 1)
+            with ignored(signal.SIGHUP):
+                process = start(terminal, stdin=stdin, stdout=subprocess.DEVNULL)
+            with process:
+                wait_until_read(terminal)
+                terminal.hang_up()
+                self.assertEqual(status_once_ended(process), 27)
 
     def test_a_continue_between_escape_and_the_rest_of_a_key_keeps_the_key_whole(self):
         # Each continue interrupts the wait for the key's further bytes, which goes on.
