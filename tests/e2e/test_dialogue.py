@@ -181,9 +181,9 @@ def crlf(text):
     return text.replace("\n", "\r\n").encode()
 
 
-# The program started by sh, which first runs `script` and then the program
-# with `arguments` (such as a redirection).
 def through_shell(script, arguments=""):
+    """The command that starts the program through sh, which first runs
+    `script` and then the program with `arguments` (such as a redirection)."""
     return ["sh", "-c", f'{script} exec "$@" {arguments}', "sh", *CALCULATOR_COMMAND]
 
 
