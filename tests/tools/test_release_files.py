@@ -16,7 +16,7 @@ TH = '.TH COMPLEX-CALCULATOR 1 {date} "complex-calculator {version}" '
 # The README's version lines, in Russian and in English.
 README = ("Версия {version} от {date}", "Version {version} of {date}")
 # Each day as the signature line names it, and as the pages name it.
-MOVES = [("2.3.4", "Tue, 5 Jan 2027 07:08:10 +0000", "2027-01-05"),
+MOVES = [(scratch.MOVED_VERSION, scratch.MOVED_DATE, scratch.MOVED_DAY),
          ("10.20.30", "Sat, 31 Oct 2026 23:59:59 +0000", "2026-10-31")]
 
 
