@@ -33,9 +33,11 @@ def replace_once(path, pattern, replacement):
 class ReleaseFiles(unittest.TestCase):
     def setUp(self):
         self.tree = scratch.tree(self)
-        shutil.copytree(scratch.SOURCE_DIR, self.tree, dirs_exist_ok=True,
-                        ignore=lambda folder, names: [name for name in names
-                                                      if name in (".git", "dist") or name.startswith("build")])
+        # The source tree but what git keeps and the build folders in its top.
+        top = os.path.realpath(scratch.SOURCE_DIR)
+        shutil.copytree(top, self.tree, dirs_exist_ok=True,
+                        ignore=lambda folder, names: [] if os.path.realpath(folder) != top else
+                        [name for name in names if name in (".git", "dist") or name.startswith("build")])
 
     def move(self, version, date, project_version=None):
         replace_once(os.path.join(self.tree, "packaging/changelog"), r"\A(complex-calculator \()[^)]*",
