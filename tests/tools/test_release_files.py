@@ -78,7 +78,7 @@ class ReleaseFiles(unittest.TestCase):
                     self.assertIn(line.format(version=version, date=date), lines)
 
     def test_a_changelog_of_another_version_than_the_project_is_refused(self):
-        self.move("2.3.4", MOVES[0][1], project_version="2.3.5")
+        self.move(scratch.MOVED_VERSION, scratch.MOVED_DATE, project_version="2.3.5")
         status, output = self.configure("build-unix")
         self.assertNotEqual(status, 0, output)
         self.assertIn("packaging/changelog has no entry for version 2.3.5 on top", output)
