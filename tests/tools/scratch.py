@@ -11,6 +11,16 @@ import unittest
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
+# A changelog whose newest entry is of another version and day than the
+# project's, a day of one digit, as tools that date their output by it find it.
+MOVED_VERSION = "2.3.4"
+MOVED_DATE = "Tue, 5 Jan 2027 07:08:10 +0000"
+MOVED_TIMESTAMP = 1799132890
+MOVED_DAY = "2027-01-05"
+MOVED_CHANGELOG = (f"complex-calculator ({MOVED_VERSION}) unstable; urgency=medium\n\n"
+                   f"  * A release.\n\n -- Test <test@example.net>  {MOVED_DATE}\n")
+
+
 def needs(*programs):
     """Skips a test where one of PROGRAMS is missing, on a developer's machine
     that has not installed what the native suite needs. Never in CI, which

@@ -17,6 +17,8 @@ FORMS = ([f"-DCALCULATOR_MAINTAINER={REAL}"], ["-D", f"CALCULATOR_MAINTAINER={RE
          ["-D", f"CALCULATOR_MAINTAINER:STRING={REAL}"])
 DIFFERS = ("release: the working tree differs from the commit; commit first,"
            " for the source tarball is made of the commit")
+UNTRACKED = ("release: files are neither committed nor ignored: notes.txt sources/; commit or"
+             " remove them, for the source tarball is made of the commit")
 
 
 @scratch.needs("git")
@@ -35,17 +37,26 @@ class Release(unittest.TestCase):
                        for name in (BUILD_STARTED, "dist", "build-release"))
 
     def test_a_working_tree_that_differs_is_refused_before_building(self):
-        changes = {"modified": lambda: scratch.write(self.clone, "README.md", "changed\n"),
-                   "staged": lambda: (scratch.write(self.clone, "README.md", "staged\n"),
-                                      scratch.run(["git", "add", "README.md"], self.clone))}
-        for change, make in changes.items():
+        def untracked():
+            scratch.write(self.clone, "notes.txt", "not committed\n")
+            scratch.write(self.clone, "sources/extra.cpp", "int extra;\n")
+            # Ignored files are left alone: the build folders are.
+            scratch.write(self.clone, ".git/info/exclude", "/ignored/\n")
+            scratch.write(self.clone, "ignored/made.txt", "made\n")
+
+        changes = {"modified": (lambda: scratch.write(self.clone, "README.md", "changed\n"), DIFFERS),
+                   "staged": (lambda: (scratch.write(self.clone, "README.md", "staged\n"),
+                                       scratch.run(["git", "add", "README.md"], self.clone)), DIFFERS),
+                   "untracked": (untracked, UNTRACKED)}
+        for change, (make, refusal) in changes.items():
             for form in FORMS:
                 with self.subTest(change=change, form=form):
                     make()
                     status, output = self.release(*form)
-                    self.assertEqual((status, output.strip()), (1, DIFFERS))
+                    self.assertEqual((status, output.strip()), (1, refusal))
                     self.assertTrue(self.built_nothing(), output)
             scratch.run(["git", "reset", "-q", "--hard"], self.clone)
+            scratch.run(["git", "clean", "-qfd"], self.clone)
 
     def test_a_clean_clone_with_a_real_maintainer_goes_on_to_build(self):
         for form in FORMS:
