@@ -50,7 +50,7 @@ BROKEN = [
     ("transcript's lines", [(SUM_RESULT_LINE, SUM_RESULT_LINE.replace("4+6i", "4+7i"))],
      "the transcript is not what the terminal shows"),
     ("no run", [(f"```\n{TRANSCRIPT}\n```\n", "")], "no transcript of a run"),
-    ("transcript's end", [("$ echo $?\n113\n", "")], "does not end with `$ echo $?` and the status"),
+    ("transcript's end", [("$ echo $?\n", "$ echo\n")], "does not end with `$ echo $?` and the status"),
     ("status in the prose", [("its code, 113,", "its code, 114,")],
      "the prose gives the key q the status 114, the transcript 113"),
     ("key in the prose", [("`q` was pressed", "`r` was pressed")], "with the key r ends with 114, not 113"),
