@@ -1,9 +1,11 @@
-"""The documents held to the program: every dialogue text that README.md, the
-manual pages or the Windows README.txt quote is one of the program's texts as
-calculator/texts.h holds them, each document that lists the texts lists them
-all, and every transcript of a run is replayed: its numbers typed (or its
-command's input piped) into the program in a pseudo-terminal, the key of its
-exit status pressed, and the terminal's lines compared with the transcript's.
+"""The documents held to the program: every dialogue text that the documents
+of DOCUMENTS quote is one of the program's texts as calculator/texts.h holds
+them, each document that lists the texts lists them all in the sections of
+its body that do so, and every transcript of a run is replayed: its numbers
+typed (or its command's input piped) into the program in a pseudo-terminal,
+the key that the prose around it names pressed, and the terminal's lines and
+the exit status compared with the transcript's, as is any status that prose
+gives the key.
     CALCULATOR=program python3 documents.py source-dir
 (with tests/e2e on PYTHONPATH; ctest sets both)."""
 
