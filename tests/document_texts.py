@@ -162,7 +162,7 @@ def roff(name, text):
         bold.clear()
 
     for line in page.lines:
-        if line.startswith('.\\"') or line.startswith((".if ", ".ds ", ".TH ")):
+        if line.startswith('.\\"') or line.startswith((".if ", ".ds ")):
             continue
         if example is not None and line != ".EE":
             example.append(page.text(line))

@@ -101,8 +101,8 @@ def prose_faults(name, transcript, status):
     the replay, or a fault."""
     keys = sorted(set(transcript.keys))
     if len(keys) != 1:
-        return None, [f"{name}: the prose around a transcript names {len(keys)} keys "
-                      f"({', '.join(keys)}), not the one pressed"]
+        named = f"the keys {', '.join(keys)}" if keys else "no key"
+        return None, [f"{name}: the prose around a transcript names {named}, not the one key pressed"]
     key = keys[0]
     sentences = [sentence for sentence in re.split(r"(?<=[.!?])\s+", transcript.prose)
                  if re.search(rf"(?<!\w){re.escape(key)}(?!\w)", sentence)]

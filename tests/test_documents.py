@@ -54,7 +54,8 @@ BROKEN = [
     ("status in the prose", [("its code, 113,", "its code, 114,")],
      "the prose gives the key q the status 114, the transcript 113"),
     ("key in the prose", [("`q` was pressed", "`r` was pressed")], "with the key r ends with 114, not 113"),
-    ("no key in the prose", [("`q` was pressed", "q was pressed")], "names 0 keys"),
+    ("no key in the prose", [("`q` was pressed", "q was pressed")], "names no key, not the one key pressed"),
+    ("two keys in the prose", [("`q` was pressed", "`q` or `r` was pressed")], "names the keys q, r"),
 ]
 
 
