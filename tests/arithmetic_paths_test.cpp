@@ -9,6 +9,7 @@
 
 #include "complex/arithmetic.h"
 #include "operands.h"
+#include "result_parts.h"
 #include "rounding_cases.h"
 
 namespace {
@@ -27,15 +28,13 @@ int differences(Complex a, Complex b) {
   const Complex portable[] = {Portable::sum(a, b), Portable::difference(a, b),
                               Portable::product(a, b)};
   int count = 0;
-  for (int operation = 0; operation < 3; ++operation) {
-    for (const auto part : {&Complex::re, &Complex::im}) {
-      if (same(x87[operation].*part, portable[operation].*part)) continue;
-      ++count;
-      ADD_FAILURE() << "operation "
-                    << "+-*"[operation] << " of (" << std::hexfloat << a.re << ", " << a.im
-                    << ") and (" << b.re << ", " << b.im << "): x87 " << x87[operation].*part
-                    << ", portable " << portable[operation].*part;
-    }
+  for (int part = 0; part < 6; ++part) {
+    const auto half = part % 2 == 1 ? &Complex::im : &Complex::re;
+    const float from_x87 = x87[part / 2].*half, from_portable = portable[part / 2].*half;
+    if (same(from_x87, from_portable)) continue;
+    ++count;
+    ADD_FAILURE() << part_of(part, a, b) << ": x87 " << hex(from_x87) << ", portable "
+                  << hex(from_portable);
   }
   return count;
 }
@@ -82,10 +81,11 @@ TEST(ArithmeticPaths, GiveTheConstructedRoundingResults) {
   for (const Case& test : kRoundingCases) {
     for (const auto& [arithmetic, result] :
          {std::pair{"x87", apply<X87>(test)}, std::pair{"portable", apply<Portable>(test)}}) {
-      EXPECT_EQ(bits(result.re), bits(test.expected.re))
-          << test.name << ", " << arithmetic << ": " << std::hexfloat << result.re;
-      EXPECT_EQ(bits(result.im), bits(test.expected.im))
-          << test.name << ", " << arithmetic << ": " << std::hexfloat << result.im;
+      const std::string by = std::string(test.name) + ", by the " + arithmetic + " arithmetic: ";
+      EXPECT_TRUE(same_bits(by + part_of(test.operation, false, test.a, test.b), result.re,
+                            test.expected.re));
+      EXPECT_TRUE(same_bits(by + part_of(test.operation, true, test.a, test.b), result.im,
+                            test.expected.im));
     }
   }
 }

@@ -17,6 +17,9 @@ namespace {
 
 using console::posix::Charset;
 
+// A set that no C library knows: iconv_open() fails for it.
+constexpr const char* kNoConverter = "NO-SUCH-CHARSET";
+
 struct EncodeCase {
   const char* codeset;
   const char* utf8;  // the text, turned into code page 866 for the program
@@ -49,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Sets, Encode,
                                          EncodeCase{"ISO-8859-1", "Для 1-е", "??? 1-?"},
                                          EncodeCase{"CP1251", "░й", "?\xE9"},
                                          EncodeCase{"UTF-8", "", ""}));
+
+// ASCII under the names other C libraries give it, and a set that iconv
+// cannot convert to (as where the C library's converter modules are not
+// installed), get UTF-8 as the C locale does.
+INSTANTIATE_TEST_SUITE_P(Utf8InTheirStead, Encode,
+                         testing::Values(EncodeCase{"ASCII", "й", "\xD0\xB9"},
+                                         EncodeCase{"US-ASCII", "й", "\xD0\xB9"},
+                                         EncodeCase{kNoConverter, "й Z=1.5", "\xD0\xB9 Z=1.5"}));
 
 TEST(Encode, LongTextsConvertWhole) {
   std::string utf8;
@@ -100,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"UTF-8", "\xC3\xA4", '?'}, DecodeCase{"UTF-8", "\xE2\x82\xAC", '?'},
                     DecodeCase{"UTF-8", "\xF0\x9F\x98\x80", '?'}, DecodeCase{"UTF-8", "\xFF", '?'},
                     DecodeCase{"UTF-8", "\xB9", '?'}, DecodeCase{"CP1251", "\x80", '?'}));
+
+// Keys there: as UTF-8, and as a character unknown where iconv cannot convert
+// from the set.
+INSTANTIATE_TEST_SUITE_P(Utf8InTheirStead, Decode,
+                         testing::Values(DecodeCase{"ASCII", "\xD1\x8F", 0xEF},
+                                         DecodeCase{"US-ASCII", "\xD1\x8F", 0xEF},
+                                         DecodeCase{kNoConverter, "\xCA", '?'}));
 
 TEST(Decode, AnIncompleteCharacterEndsWhenNoMoreBytesFollow) {
   Charset charset("UTF-8");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "result_parts.h"
 #include "rounding_cases.h"
 
 namespace {
@@ -22,10 +23,9 @@ TEST_P(Operations, GiveTheExactlyRoundedResult) {
   const Case& test = GetParam();
   const Complex a = test.a, b = test.b;
   const Complex result = apply<ChosenByTheBuild>(test);
-  EXPECT_EQ(result.re, test.expected.re);
-  EXPECT_EQ(result.im, test.expected.im);
-  EXPECT_EQ(std::signbit(result.re), std::signbit(test.expected.re));
-  EXPECT_EQ(std::signbit(result.im), std::signbit(test.expected.im));
+  // The same bits: the same value, and zeros of the same sign.
+  EXPECT_TRUE(same_bits(part_of(test.operation, false, a, b), result.re, test.expected.re));
+  EXPECT_TRUE(same_bits(part_of(test.operation, true, a, b), result.im, test.expected.im));
   EXPECT_TRUE(a.re == test.a.re && a.im == test.a.im && b.re == test.b.re && b.im == test.b.im);
 }
 

@@ -29,6 +29,12 @@ PROGRAM_TEXTS = {text.strip() for text in TEXTS.values()}
 # The prompt as its line starts, before what is typed after it.
 PROMPT_LINE = TEXTS["kPrompt"].lstrip("\n").rstrip()
 
+# A sentence of the prose around a transcript that names its key or speaks of
+# a code or status gives its numbers that may be a status (as the shell shows
+# it) as the status.
+STATUS_WORDS = re.compile(r"\b(code|status|код|статус)", re.IGNORECASE)
+STATUSES = set(range(256))
+
 # Russian in quotation marks that is not the program's: a message of Windows,
 # and an editor's name for code page 866.
 OTHER_RUSSIAN = {"программа завершена по CTRL+C", "Кириллица (DOS)"}
@@ -64,6 +70,7 @@ README_TXT_EN = ("What it asks", "The closing key")
 
 DOCUMENTS = [
     Entry("README.md", document_texts.markdown),
+    Entry("README.ru.md", document_texts.markdown),
     Entry("man/complex-calculator.1", document_texts.roff, ("The dialogue",)),
     Entry("man/ru/complex-calculator.1", document_texts.roff, ("Диалог",)),
     Entry("packaging/windows/README.txt", partial(document_texts.plain, dialogue_sections=README_TXT_RU),
@@ -105,9 +112,9 @@ def prose_faults(name, transcript, status):
         return None, [f"{name}: the prose around a transcript names {named}, not the one key pressed"]
     key = keys[0]
     sentences = [sentence for sentence in re.split(r"(?<=[.!?])\s+", transcript.prose)
-                 if re.search(rf"(?<!\w){re.escape(key)}(?!\w)", sentence)]
+                 if re.search(rf"(?<!\w){re.escape(key)}(?!\w)", sentence) or STATUS_WORDS.search(sentence)]
     numbers = {int(number) for sentence in sentences
-               for number in re.findall(r"(?<![\w.,+\-−])\d+(?!\w|[.,]\d)", sentence)}
+               for number in re.findall(r"(?<![\w.,+\-−])\d+(?!\w|[.,]\d)", sentence)} & STATUSES
     return key, [f"{name}: the prose gives the key {key} the status {number}, the transcript {status}"
                  for number in sorted(numbers - {status})]
 

@@ -28,6 +28,10 @@ class ImportedModule(str):
     """A name that `import module` binds: the module's own name."""
 
 
+def circle(path):
+    return " from ".join(f"{module}.{name}" for module, name in path)
+
+
 class Modules:
     def __init__(self, search_dirs):
         self.search_dirs = search_dirs
@@ -75,33 +79,55 @@ class Modules:
         return [node for block in tree.body if isinstance(block, BLOCKS)
                 for node in walk([block])]
 
-    def resolve(self, module, name):
-        """The class a name stands for in a module, with the module it is defined in."""
+    def resolve(self, module, name, path=()):
+        """The class a name stands for in a module: the name, the module it is
+        defined in and its definition; for a class of a module not among the
+        search folders, the name that module gives it, and no definition."""
         found = self.classes(module).get(name)
-        if isinstance(found, tuple):
-            return self.resolve(*found)
-        return (module, found) if isinstance(found, ast.ClassDef) else (None, None)
+        if not isinstance(found, tuple):
+            return (name, module, found) if isinstance(found, ast.ClassDef) else (name, None, None)
+        # Two modules that import a name from each other define it nowhere.
+        path += ((module, name),)
+        if found in path:
+            sys.exit(f"find_test_classes: {name} is imported in a circle: {circle(path + (found,))}")
+        if self.parse(found[0]) is None:
+            return (found[1], None, None)
+        return self.resolve(*found, path)
 
     def bases(self, module, node):
         for base in node.bases:
             if isinstance(base, ast.Attribute) and isinstance(base.value, ast.Name):
                 imported = self.classes(module).get(base.value.id)
-                found = (self.resolve(imported, base.attr) if isinstance(imported, ImportedModule)
-                         else (None, None))
-                yield (f"{imported or base.value.id}.{base.attr}", *found)
+                if isinstance(imported, ImportedModule) and self.parse(imported) is not None:
+                    yield self.resolve(imported, base.attr)
+                else:
+                    yield (f"{imported or base.value.id}.{base.attr}", None, None)
             elif isinstance(base, ast.Name):
-                yield (base.id, *self.resolve(module, base.id))
+                yield self.resolve(module, base.id)
+
+    def ancestry(self, module, node, path=()):
+        """The bases of a class and theirs in turn, each as its name, module and
+        definition (None for a class of a module not among the search folders)."""
+        here = (module, node.name)
+        # A class that derives from itself, through another module or not,
+        # fails when its module runs.
+        if here in path:
+            sys.exit(f"find_test_classes: {node.name} derives from itself: {circle(path + (here,))}")
+        for name, base_module, base in self.bases(module, node):
+            yield (name, base_module, base)
+            if base is not None:
+                yield from self.ancestry(base_module, base, path + (here,))
 
     def is_test_case(self, module, node):
         return any(name in TEST_CASES and base is None
-                   or base is not None and self.is_test_case(base_module, base)
-                   for name, base_module, base in self.bases(module, node))
+                   for name, _, base in self.ancestry(module, node))
 
     def has_tests(self, module, node):
-        own = any(isinstance(item, (ast.FunctionDef, ast.AsyncFunctionDef))
-                  and item.name.startswith("test") for item in node.body)
-        return own or any(base is not None and self.has_tests(base_module, base)
-                          for _, base_module, base in self.bases(module, node))
+        return any(isinstance(item, (ast.FunctionDef, ast.AsyncFunctionDef))
+                   and item.name.startswith("test")
+                   for definition in [node] + [base for _, _, base in self.ancestry(module, node)
+                                               if base is not None]
+                   for item in definition.body)
 
 
 def test_classes(modules, path):

@@ -92,5 +92,3 @@ class Operands {
  private:
   std::mt19937_64 random_;
 };
-
-inline std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }

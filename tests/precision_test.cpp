@@ -13,6 +13,7 @@
 #include "complex/complex.h"
 #include "expected_results.h"
 #include "operands.h"
+#include "result_parts.h"
 #include "rounding_cases.h"
 
 namespace {
@@ -117,11 +118,11 @@ TEST(Precision, EveryResultPartIsRoundedOnceFromTheExtendedResult) {
     if (i < kWritten) file.write(a, b, expected);
     const float actual[] = {sum.re, sum.im, difference.re, difference.im, product.re, product.im};
     for (int part = 0; part < 6; ++part) {
-      if (bits(actual[part]) != bits(expected[part])) {
+      const testing::AssertionResult same =
+          same_bits(part_of(part, a, b), actual[part], expected[part]);
+      if (!same) {
         ++mismatches;
-        ADD_FAILURE() << "part " << part << " of (" << a.re << ", " << a.im << ") and (" << b.re
-                      << ", " << b.im << "): " << std::hexfloat << actual[part] << " instead of "
-                      << expected[part];
+        ADD_FAILURE() << same.message();
       }
     }
   }
@@ -172,8 +173,10 @@ TEST(Precision, TheConstructedRoundingCasesExpectWhatMpfrGives) {
         re = reference.products(a.re, b.re, a.im, b.im, false);
         im = reference.products(a.re, b.im, a.im, b.re, true);
     }
-    EXPECT_EQ(bits(re), bits(test.expected.re)) << test.name << ": " << std::hexfloat << re;
-    EXPECT_EQ(bits(im), bits(test.expected.im)) << test.name << ": " << std::hexfloat << im;
+    // MPFR's value first: where they differ, the case expects the wrong one.
+    const std::string by_mpfr = std::string(test.name) + ", by MPFR: ";
+    EXPECT_TRUE(same_bits(by_mpfr + part_of(test.operation, false, a, b), re, test.expected.re));
+    EXPECT_TRUE(same_bits(by_mpfr + part_of(test.operation, true, a, b), im, test.expected.im));
   }
 }
 

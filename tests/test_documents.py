@@ -29,7 +29,7 @@ Six numbers from a pipe:
 {TRANSCRIPT}
 ```
 
-At the end `q` was pressed, and its code, 113, is the exit status.
+At the end `q` was pressed. Its code, 113, is the exit status.
 
 ## The texts
 
@@ -45,13 +45,13 @@ BROKEN = [
      "quotes «Введите 3-е число:», which is not one of the program's texts"),
     ("text left out of the list", [(f"`{CLOSING}`\n", "")],
      f"does not list the text «{CLOSING}» in The texts"),
-    ("exit status", [("$ echo $?\n113", "$ echo $?\n114"), ("its code, 113,", "its code, 114,")],
+    ("exit status", [("$ echo $?\n113", "$ echo $?\n114"), ("Its code, 113,", "Its code, 114,")],
      "with the key q ends with 113, not 114"),
     ("transcript's lines", [(SUM_RESULT_LINE, SUM_RESULT_LINE.replace("4+6i", "4+7i"))],
      "the transcript is not what the terminal shows"),
     ("no run", [(f"```\n{TRANSCRIPT}\n```\n", "")], "no transcript of a run"),
     ("transcript's end", [("$ echo $?\n", "$ echo\n")], "does not end with `$ echo $?` and the status"),
-    ("status in the prose", [("its code, 113,", "its code, 114,")],
+    ("status in the prose", [("Its code, 113,", "Its code, 114,")],
      "the prose gives the key q the status 114, the transcript 113"),
     ("key in the prose", [("`q` was pressed", "`r` was pressed")], "with the key r ends with 114, not 113"),
     ("no key in the prose", [("`q` was pressed", "q was pressed")], "names no key, not the one key pressed"),

@@ -69,7 +69,8 @@ class Terminal:
         self.screen = b""
 
     def close(self):
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
         os.close(self.slave)
 
     def __enter__(self):
@@ -77,6 +78,12 @@ class Terminal:
 
     def __exit__(self, *exception):
         self.close()
+
+    def hang_up(self):
+        """Closes the master side, as when the terminal's window is closed or
+        its connection lost: the terminal hangs up."""
+        os.close(self.master)
+        self.master = None
 
     def mode(self):
         return termios.tcgetattr(self.slave)

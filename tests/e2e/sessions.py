@@ -21,6 +21,14 @@ def process_fields(pid):
         return None
 
 
+def processor_time(pid):
+    """The seconds of processor time the process has used, 0 once it is gone."""
+    fields = process_fields(pid)
+    if fields is None:
+        return 0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 class Session:
     """A session that a test made, known by its leader's process id and the
     time the leader started: once the leader is gone and no process is left

@@ -1,22 +1,28 @@
 """The whole dialogue, byte for byte, in the locales a Russian-speaking user may have."""
 
+import contextlib
 import fcntl
 import os
+import signal
 import subprocess
 import time
 import unittest
 
 from c_library import locale_encoding
-from harness import (CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT,
-                     SECOND, SEPARATOR, Terminal, dialogue, open_input, read_all, read_until_waiting,
-                     run_scripted, start)
+from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS,
+                     HEADINGS, LABELS, PROMPT, SECOND, SEPARATOR, Terminal, dialogue, open_input,
+                     read_all, read_until_waiting, run_scripted, start)
 from keys import NO_TERMINAL
+from sessions import processor_time
 
 # Each in the set that the C library gives it: on musl, whose locales are
 # UTF-8 only, every one but C is UTF-8.
 RUSSIAN_LOCALES = ["ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_RU.IBM866", "ru_RU.CP1251"]
 # The C locale's ASCII cannot show Russian: terminals today take UTF-8.
 C_LOCALES = [("C", "utf-8"), (None, "utf-8")]
+# More processor time than a run takes to reach the key wait, under an
+# emulator or the sanitizers too: a program that spins goes past it.
+RUN_TIME = 0.3
 
 
 class ScriptedRun(unittest.TestCase):
@@ -81,7 +87,7 @@ class ScriptedRun(unittest.TestCase):
 
     def test_a_non_blocking_pipe_full_for_now_gets_the_whole_output(self):
         # As a parent that shares its pipe may leave it: non-blocking, nearly
-        # full, and read only half a second after the program starts.
+        # full, and read only a second after the program starts.
         typed = b"1 2 3 4 5 6 7 8 9 10 11 12\n"
         blocking = run_scripted(typed, b"q")
         with Terminal() as terminal, open_input(typed) as stdin:
@@ -92,8 +98,10 @@ class ScriptedRun(unittest.TestCase):
                 finally:
                     os.close(writer)
                 with process:
-                    time.sleep(0.5)
+                    time.sleep(1)
                     output = read_until_waiting(process, CLOSING.encode(), terminal.is_raw, pipe)
+                    # It waited for room meanwhile, without spinning.
+                    self.assertLess(processor_time(process.pid), RUN_TIME)
                     terminal.type(b"q")
                     status = process.wait(timeout=DEADLINE)
                     output += read_all(pipe)
@@ -172,6 +180,60 @@ def type_line(terminal, line):
 
 def crlf(text):
     return text.replace("\n", "\r\n").encode()
+
+
+def through_shell(script, arguments=""):
+    """The command that starts the program through sh, which first runs
+    `script` and then the program with `arguments` (such as a redirection)."""
+    return ["sh", "-c", f'{script} exec "$@" {arguments}', "sh", *CALCULATOR_COMMAND]
+
+
+@contextlib.contextmanager
+def pipe_without_reader():
+    """The writing end of a pipe whose reading end is closed."""
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        yield writer
+    finally:
+        os.close(writer)
+
+
+# Standard output that takes nothing, ever (each write fails with ENOSPC,
+# EBADF or EPIPE): how it is made, and the command that runs the program on it.
+FAILING_OUTPUTS = [
+    ("/dev/full", lambda: open("/dev/full", "wb"), None),
+    ("closed", contextlib.nullcontext, through_shell("", ">&-")),
+    ("a pipe without a reader, SIGPIPE ignored", pipe_without_reader,
+     through_shell("trap '' PIPE;")),
+]
+
+
+class FailingOutput(unittest.TestCase):
+    """Nothing that the dialogue writes is checked, and nothing ends it early:
+    with output that fails for good, the run goes on unseen, and the key
+    still ends it with the key's value, as on any output."""
+
+    def test_the_run_goes_on_to_the_key_wait_and_the_keys_value(self):
+        for name, output, command in FAILING_OUTPUTS:
+            with self.subTest(output=name), Terminal() as terminal, \
+                    open_input(EXAMPLE_INPUT) as stdin, output() as stdout, \
+                    start(terminal, stdin=stdin, stdout=stdout, command=command) as process:
+                terminal.wait_until_raw(process)
+                # A failed write is not tried again.
+                self.assertLess(processor_time(process.pid), RUN_TIME)
+                terminal.type(b"q")
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
+                self.assertEqual(process.stderr.read(), b"", "no message")
+                self.assertEqual(terminal.drain(), b"\r\n", "the key wait's line end alone")
+
+    def test_a_pipe_without_a_reader_ends_the_program_by_sigpipe(self):
+        # As the system ends any program that writes there, SIGPIPE left as it is.
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
+                pipe_without_reader() as stdout, \
+                start(terminal, stdin=stdin, stdout=stdout) as process:
+            self.assertEqual(process.wait(timeout=DEADLINE), -signal.SIGPIPE)
+            self.assertEqual(terminal.drain(), b"")
 
 
 if __name__ == "__main__":

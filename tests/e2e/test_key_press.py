@@ -11,13 +11,14 @@ import subprocess
 import sys
 import termios
 import time
+import tty
 import unittest
 
 from c_library import has_signal, locale_encoding, sent_number, sent_stop
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
 from keys import TABLE
-from sessions import process_fields
+from sessions import process_fields, processor_time
 
 # The documented keys of keys.py, and others beside them, each with its value.
 KEYS = [(name, typed, key.posix) for key in TABLE for name, typed in key.typed] + [
@@ -122,14 +123,6 @@ def process_state(pid):
 
 def is_stopped(pid):
     return process_state(pid) in ("T", "t")
-
-
-def processor_time(pid):
-    """The seconds of processor time the process has used, 0 once it is gone."""
-    fields = process_fields(pid)
-    if fields is None:
-        return 0
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class Stopping:
@@ -384,6 +377,82 @@ class KeyWait(unittest.TestCase):
                 self.assertIsNone(process.poll())
                 terminal.type(b"i")
                 self.assertEqual(process.wait(timeout=DEADLINE), ord("i"))
+
+
+def wait_until_read(terminal):
+    """Once the bytes typed on the terminal have all been read."""
+    deadline = time.monotonic() + DEADLINE
+    while terminal.unread_input() and time.monotonic() < deadline:
+        time.sleep(0.002)
+
+
+def status_once_ended(process):
+    """The program's exit status once it ends, as it does within milliseconds
+    of processor time: one that has used a second of it meanwhile, spinning,
+    never will, and the test fails at once."""
+    used = processor_time(process.pid)
+    deadline = time.monotonic() + DEADLINE
+    while process.poll() is None:
+        spent = processor_time(process.pid) - used
+        if spent >= Stopping.SPINNING or time.monotonic() > deadline:
+            raise AssertionError(f"the program never ended ({spent:.1f} s of processor time since)")
+        time.sleep(0.005)
+    return process.returncode
+
+
+def type_up_continued(continues):
+    """Types Up with `continues` SIGCONTs between its Escape and the rest, 10 ms
+    apart, as a shell's bg or fg may send them: the exit status, and how long
+    the Escape and the rest took to type."""
+    with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin, \
+            start_waiting(terminal, stdin) as process:
+        began = time.monotonic()
+        terminal.type(b"\x1b")
+        for _ in range(continues):
+            time.sleep(0.01)
+            os.kill(process.pid, signal.SIGCONT)
+        time.sleep(0.01)
+        terminal.type(b"[A")
+        typed_in = time.monotonic() - began
+        return process.wait(timeout=DEADLINE), typed_in
+
+
+class WaitInterrupted(unittest.TestCase):
+    """The terminal hung up with SIGHUP ignored, as under nohup, gives no more
+    bytes, ever: a read blocked then fails, and every read after gives
+    nothing. A continue in the middle of a key does not end the wait for its rest."""
+
+    def test_a_hang_up_during_the_wait_ends_it_with_255(self):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            with ignored(signal.SIGHUP):
+                process = start_waiting(terminal, stdin)
+            with process:
+                terminal.hang_up()
+                self.assertEqual(status_once_ended(process), 255)
+
+    def test_a_hang_up_between_escape_and_the_rest_of_a_key_ends_it_as_escape(self):
+        # Escape typed ahead on a terminal raw already, so that the test sees
+        # the program take it, and hangs up within the wait for more bytes.
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            tty.setraw(terminal.slave)
+            terminal.type(b"\x1b")
+            unread_once_typed(terminal, 1)
+            with ignored(signal.SIGHUP):
+                process = start(terminal, stdin=stdin, stdout=subprocess.DEVNULL)
+            with process:
+                wait_until_read(terminal)
+                terminal.hang_up()
+                self.assertEqual(status_once_ended(process), 27)
+
+    def test_a_continue_between_escape_and_the_rest_of_a_key_keeps_the_key_whole(self):
+        # Each continue interrupts the wait for the key's further bytes, which goes on.
+        for _ in range(5):
+            status, typed_in = type_up_continued(3)
+            if typed_in < KEY_WAIT - 0.02:
+                break
+        else:
+            self.fail("the system never let the test type the key in time")
+        self.assertEqual(status, 0)
 
 
 if __name__ == "__main__":

@@ -26,11 +26,25 @@ BASES = """
         def test_base(self):
             pass
     """
+# A module of the same name in the test's own folder and in a search folder:
+# Python takes the one in the test's own folder.
+OWN_FOLDERS = """
+    import unittest
+
+    class Shadowing(unittest.TestCase):
+        pass
+    """
+SEARCH_FOLDERS = """
+    class Shadowing:
+        pass
+    """
 INHERITED = """
     import unittest
     import bases
     import bases as renamed
     from bases import WholeRun
+    from shadowed import Shadowing
+    from unittest import TestCase as Case
 
     class FromMixin(WholeRun, unittest.TestCase):
         pass
@@ -50,6 +64,14 @@ INHERITED = """
 
     class NotATestCase(WholeRun):
         pass
+
+    class ViaRenamedTestCase(Case):
+        def test_renamed(self):
+            pass
+
+    class FromTheOwnFolder(Shadowing):
+        def test_own_folder(self):
+            pass
     """
 # The modules the finder must refuse, and what it says of each.
 REFUSED = {
@@ -77,7 +99,32 @@ REFUSED = {
                     pass
         """, "test_in_try.py:7: the test class InExcept is defined inside a block"),
     "test_broken": ("class Broken(:\n", "SyntaxError"),
+    # Two modules that import each other (the other is CIRCULAR): a name
+    # imported from one to the other and back, and a class derived from itself.
+    "test_imported_in_a_circle": ("""
+        from circular import Base
+
+        class Found(Base):
+            def test_x(self):
+                pass
+        """, "Base is imported in a circle: test_imported_in_a_circle.Base from circular.Base"
+             " from test_imported_in_a_circle.Base"),
+    "test_derived_in_a_circle": ("""
+        from circular import Middle
+
+        class Top(Middle):
+            def test_x(self):
+                pass
+        """, "Top derives from itself: test_derived_in_a_circle.Top from circular.Middle"
+             " from test_derived_in_a_circle.Top"),
 }
+CIRCULAR = """
+    from test_imported_in_a_circle import Base
+    from test_derived_in_a_circle import Top
+
+    class Middle(Top):
+        pass
+    """
 
 
 def write(folder, name, source):
@@ -98,6 +145,9 @@ class Finder(unittest.TestCase):
         self.bases_dir = os.path.join(self.folder, "bases")
         os.mkdir(self.bases_dir)
         write(self.bases_dir, "bases", BASES)
+        write(self.bases_dir, "circular", CIRCULAR)
+        write(self.bases_dir, "shadowed", SEARCH_FOLDERS)
+        write(self.folder, "shadowed", OWN_FOLDERS)
 
     def find(self, path):
         return run(sys.executable, FINDER, self.bases_dir, path)
@@ -117,7 +167,8 @@ class Finder(unittest.TestCase):
                                       for test in cases(suite)})))
             """), cwd=self.folder)
         expected = ["test_inherited." + name for name in
-                    ("FromMixin", "Grandchild", "ViaModule", "ViaRenamedModule")]
+                    ("FromMixin", "FromTheOwnFolder", "Grandchild", "ViaModule",
+                     "ViaRenamedModule", "ViaRenamedTestCase")]
         self.assertEqual(loaded.stdout.split(), expected, loaded.stderr)
         self.assertEqual(sorted(found.stdout.split()), expected)
 
@@ -159,6 +210,12 @@ class Configure(unittest.TestCase):
     def configure(self):
         return run("cmake", "-S", self.project, "-B", os.path.join(self.project, "build"))
 
+    @staticmethod
+    def errors(configured):
+        """The configure step's standard error with its lines joined: CMake
+        wraps a message where it grows long, and the folder's name lengthens it."""
+        return " ".join(configured.stderr.split())
+
     def test_registers_each_class(self):
         configured = self.configure()
         self.assertEqual(configured.returncode, 0, configured.stderr)
@@ -173,14 +230,14 @@ class Configure(unittest.TestCase):
                 os.remove(path)
                 self.assertNotEqual(configured.returncode, 0, configured.stdout)
                 # The finder's reason, then the configure step's own error.
-                self.assertIn(REFUSED[name][1].split(":")[-1], configured.stderr)
-                self.assertIn("could not be read", configured.stderr)
+                self.assertIn(REFUSED[name][1].split(":")[-1], self.errors(configured))
+                self.assertIn("could not be read", self.errors(configured))
 
     def test_fails_where_no_module_matches(self):
         os.remove(os.path.join(self.project, "tests", "test_good.py"))
         configured = self.configure()
         self.assertNotEqual(configured.returncode, 0, configured.stdout)
-        self.assertIn("No test module matches", configured.stderr)
+        self.assertIn("No test module matches", self.errors(configured))
 
 
 if __name__ == "__main__":
