@@ -1,8 +1,7 @@
 """What each document says of the dialogue, read from its source: the texts it
-quotes, and the transcripts of runs it shows. A document is read in its own
-form (Markdown, a manual page's roff, or plain text) into a Document: the
-quotes that may be dialogue texts, its headings, and its transcripts, each a
-list of lines as a terminal shows them."""
+quotes, each with the section that quotes it, and the transcripts of runs it
+shows, each with the prose just before and after it. A document is read in
+its own form (Markdown, a manual page's roff, or plain text) into a Document."""
 
 import re
 from dataclasses import dataclass, field
@@ -13,17 +12,38 @@ _DIALOGUE_LIKE = re.compile(r"[а-яё]{2}|^-{3,}$", re.IGNORECASE)
 
 
 @dataclass
+class Transcript:
+    """A run as a terminal shows it, line by line, and what the paragraphs
+    around it say of it: their text, and the keys they name (their quotes of
+    one character)."""
+    lines: list
+    prose: str = ""
+    keys: list = field(default_factory=list)
+
+
+@dataclass
+class Paragraph:
+    text: str
+    keys: list
+
+
+@dataclass
 class Document:
     name: str
+    # (section, text) for each quote that may be a dialogue text.
     quotes: list = field(default_factory=list)
     headings: set = field(default_factory=set)
     transcripts: list = field(default_factory=list)
 
-    def add_quotes(self, texts):
+    def add_quotes(self, section, texts):
         for text in texts:
             text = " ".join(text.split())
             if _DIALOGUE_LIKE.search(text):
-                self.quotes.append(text)
+                self.quotes.append((section, text))
+
+    def quoted_in(self, sections):
+        """The texts that the named sections quote."""
+        return {text for section, text in self.quotes if section in sections}
 
 
 def quoted(text):
@@ -32,23 +52,56 @@ def quoted(text):
     return re.findall(r"«([^»]*)»", text) + re.findall(r"“([^”]*)”", text) + re.findall(r'"([^"]*)"', text)
 
 
+def keys_named(quotes):
+    return [quote for quote in quotes if len(quote) == 1]
+
+
+def with_prose(blocks):
+    """The transcripts among the blocks, each given the paragraphs next to it."""
+    transcripts = []
+    for index, block in enumerate(blocks):
+        if isinstance(block, Transcript):
+            around = [blocks[i] for i in (index - 1, index + 1)
+                      if 0 <= i < len(blocks) and isinstance(blocks[i], Paragraph)]
+            block.prose = "\n".join(paragraph.text for paragraph in around)
+            block.keys = [key for paragraph in around for key in paragraph.keys]
+            transcripts.append(block)
+    return transcripts
+
+
 def markdown(name, text):
     """README.md: code spans and quotations; a transcript is a fenced block
     whose first line is a shell prompt's command."""
     document = Document(name)
-    for block in re.split(r"^```.*$", text, flags=re.M)[1::2]:
-        lines = block.strip("\n").split("\n")
-        if lines[0].startswith("$ "):
-            document.transcripts.append(lines)
-    prose = re.sub(r"^```.*?^```$", "", text, flags=re.M | re.S)
-    document.headings = {line.lstrip("#").strip() for line in prose.splitlines() if line.startswith("#")}
-    document.add_quotes(re.findall(r"`([^`]+)`", prose) + quoted(prose))
+    blocks, section = [], None
+    parts = re.split(r"^```.*\n", text, flags=re.M)
+    for index, part in enumerate(parts):
+        if index % 2:
+            lines = part.rstrip("\n").split("\n")
+            if lines[0].startswith("$ "):
+                blocks.append(Transcript(lines))
+            else:
+                blocks.append(None)
+            continue
+        for paragraph in re.split(r"\n\s*\n", part.strip("\n")):
+            if paragraph.startswith("#"):
+                heading, _, paragraph = paragraph.partition("\n")
+                section = heading.lstrip("#").strip()
+                document.headings.add(section)
+                blocks.append(None)
+            if paragraph.strip():
+                quotes = re.findall(r"`([^`]+)`", paragraph) + quoted(paragraph)
+                document.add_quotes(section, quotes)
+                blocks.append(Paragraph(paragraph, keys_named(quotes)))
+    document.transcripts = with_prose(blocks)
     return document
 
 
 # The escapes that the manual pages use, and what each shows.
 _ROFF_CHARACTERS = {"aq": "'", "en": "–", "em": "—", "Fo": "«", "Fc": "»", "lq": "“", "rq": "”", "ga": "`"}
 _ROFF_SIMPLE = {"-": "-", "e": "\\", " ": " ", "%": "", "&": ""}
+# The requests after which a new paragraph begins.
+_ROFF_BREAKS = (".PP", ".LP", ".P", ".TP", ".IP", ".SH", ".SS", ".EX", ".EE")
 
 
 class Roff:
@@ -64,9 +117,7 @@ class Roff:
             if token.startswith("[u"):
                 return chr(int(token[2:-1], 16))
             if token.startswith("*["):
-                if token[2:-1] not in self.strings:
-                    raise ValueError(f"no string {token[2:-1]} is defined")
-                return self.text(self.strings[token[2:-1]])
+                return self.text(self.string(token[2:-1]))
             if token.startswith("("):
                 if token[1:] not in _ROFF_CHARACTERS:
                     raise ValueError(f"a character the test does not read: \\{token}")
@@ -79,6 +130,15 @@ class Roff:
 
         return re.sub(r"\\(\[[^\]]*\]|\*\[[^\]]*\]|\(..|.)", escape, source)
 
+    def string(self, name):
+        if name not in self.strings:
+            raise ValueError(f"no string {name} is defined")
+        return self.strings[name]
+
+    def interpolated(self, line):
+        """The texts of the strings (\\*[name]) that a line of the body shows."""
+        return [self.text(self.string(name)) for name in re.findall(r"\\\*\[([^\]]*)\]", line)]
+
     def arguments(self, line):
         """A macro line's arguments, as the page shows them."""
         raw = re.findall(r'"((?:[^"]|"")*)"|((?:\\.|[^\s"])+)', line.split(None, 1)[1] if " " in line else "")
@@ -86,37 +146,51 @@ class Roff:
 
 
 def roff(name, text):
-    """A manual page: its strings (.ds), bold words (.B, the bold ones of .BR
-    and .RB) and quotations; a transcript is an example (.EX) whose first line
-    is a shell prompt's command."""
+    """A manual page: the strings (.ds) that its body shows, bold words (.B,
+    the bold ones of .BR and .RB) and quotations; a transcript is an example
+    (.EX) whose first line is a shell prompt's command."""
     page = Roff(text)
     document = Document(name)
-    document.add_quotes(page.text(value) for value in page.strings.values())
-    example = None
-    prose = []
+    blocks, section, example, paragraph, bold = [], None, None, [], []
+
+    def end_paragraph():
+        if paragraph:
+            prose = " ".join(paragraph)
+            document.add_quotes(section, quoted(prose))
+            blocks.append(Paragraph(prose, keys_named(bold)))
+        paragraph.clear()
+        bold.clear()
+
     for line in page.lines:
         if line.startswith('.\\"') or line.startswith((".if ", ".ds ")):
             continue
+        if example is not None and line != ".EE":
+            example.append(page.text(line))
+            continue
+        if line.split(" ", 1)[0] in _ROFF_BREAKS:
+            end_paragraph()
         if line == ".EX":
             example = []
         elif line == ".EE":
-            if example and example[0].startswith("$ "):
-                document.transcripts.append(example)
+            blocks.append(Transcript(example) if example and example[0].startswith("$ ") else None)
             example = None
-        elif example is not None:
-            example.append(page.text(line))
         elif line.startswith((".SH", ".SS")):
-            document.headings.add(" ".join(page.arguments(line)))
+            section = " ".join(page.arguments(line))
+            document.headings.add(section)
+            blocks.append(None)
         elif re.match(r"\.(B|BR|RB) ", line):
             arguments = page.arguments(line)
-            if line.startswith(".B "):
-                document.add_quotes([" ".join(arguments)])
-            else:
-                document.add_quotes(arguments[line.startswith(".RB")::2])
-            prose.append(" ".join(arguments))
+            words = [" ".join(arguments)] if line.startswith(".B ") else arguments[line.startswith(".RB")::2]
+            document.add_quotes(section, words)
+            bold.extend(words)
+            paragraph.append((" " if line.startswith(".B ") else "").join(arguments))
+        elif re.match(r"\.(I|IR|RI) ", line):
+            paragraph.append((" " if line.startswith(".I ") else "").join(page.arguments(line)))
         elif not line.startswith("."):
-            prose.append(page.text(line))
-    document.add_quotes(quoted("\n".join(prose)))
+            document.add_quotes(section, page.interpolated(line))
+            paragraph.append(page.text(line))
+    end_paragraph()
+    document.transcripts = with_prose(blocks)
     return document
 
 
@@ -126,12 +200,20 @@ def plain(name, text, dialogue_sections):
     column; a heading is a line underlined with dashes."""
     document = Document(name)
     lines = text.splitlines()
-    section = None
+    section, prose = None, []
+
+    def end_section():
+        document.add_quotes(section, quoted("\n".join(prose)))
+        prose.clear()
+
     for line, underline in zip(lines, lines[1:] + [""]):
         if line.strip() and re.fullmatch(r"-+", underline) and len(underline) == len(line):
+            end_section()
             section = line
             document.headings.add(line)
         elif section in dialogue_sections and line.startswith("    ") and line.strip():
-            document.add_quotes([re.split(r"\s{2,}", line.strip())[0]])
-    document.add_quotes(quoted(text))
+            document.add_quotes(section, [re.split(r"\s{2,}", line.strip())[0]])
+        else:
+            prose.append(line)
+    end_section()
     return document

@@ -1,31 +1,17 @@
 """The keys and their exit statuses as each document tabulates them: README.md,
 both manual pages and the Windows README.txt, in each of its languages. Every
-document names every key with its value, as the program gives it there
-(POSIX or Windows), and has no row that the others lack. A row is a key and
-its value, and a key is named in either.
-    python3 key_tables.py source-dir"""
+document names every key of keys.py's table with its value, as the program
+gives it there (POSIX or Windows), and has no row that the table lacks. A
+row is a key and its value, and a key is named in either.
+    python3 key_tables.py source-dir
+(with tests/e2e on PYTHONPATH; ctest sets it)."""
 
 import re
 import sys
+from dataclasses import dataclass
 from pathlib import Path
 
-# Key, as English and Russian name it, and its value on POSIX and on Windows.
-KEYS = [
-    ("a Latin letter", r"(?<!\+)Latin letter", r"(?<!\+)латинская буква", "113", "113"),
-    ("the space bar", r"space bar", r"(?<!неразрывный )(?<!\+)пробел", "32", "32"),
-    ("Enter", r"\bEnter\b", r"\bEnter\b", "13", "13"),
-    ("Escape", r"\bEsc", r"\bEsc", "27", "27"),
-    ("Tab", r"\bTab\b", r"\bTab\b", "9", "9"),
-    ("Backspace", r"Backspace", r"Backspace", "127", "8"),
-    ("Ctrl with a letter", r"Ctrl(\+| with a )(Latin )?letter", r"Ctrl(\+| с )(латинск\w+ )?букв", "3", "3"),
-    ("a Russian letter", r"Russian letter", r"русск\w+ букв", "169", "-87"),
-    ("the numero sign", r"№", r"№", "252", "-4"),
-    ("the no-break space", r"no-break space", r"неразрывный пробел", "255", "-1"),
-    ("a character that code page 866 lacks", r"lacks", r"нет в кодовой", "63", "63"),
-    ("cursor and function keys", r"Home, End", r"Home, End", "0", "0"),
-    ("no terminal or console", r"\bno (terminal|console)", r"(терминала|консоли) нет", "255", "-1"),
-]
-
+from keys import TABLE
 
 def markdown_rows(text):
     lines = text.splitlines()
@@ -78,35 +64,53 @@ def value_pattern(value):
 
 
 def check(name, rows, language, windows):
+    def named(key, row):
+        return re.search(key.english if language == "en" else key.russian, row, re.IGNORECASE)
+
     faults = []
-    for key, english, russian, posix, on_windows in KEYS:
-        pattern = re.compile(english if language == "en" else russian, re.IGNORECASE)
-        value = value_pattern(on_windows if windows else posix)
-        if not any(pattern.search(row) and value.search(row) for row in map(" | ".join, rows)):
-            faults.append(f"{name}: no row for {key} with {on_windows if windows else posix}")
+    for key in TABLE:
+        value = key.windows if windows else key.posix
+        if not any(named(key, row) and value_pattern(str(value)).search(row) for row in map(" | ".join, rows)):
+            faults.append(f"{name}: no row for {key.name} with {value}")
     for text, status in rows:
-        if not any(re.search(english if language == "en" else russian, f"{text} | {status}", re.IGNORECASE)
-                   for _, english, russian, _, _ in KEYS):
-            faults.append(f"{name}: a row that the other documents lack: {text} | {status}")
+        if not any(named(key, f"{text} | {status}") for key in TABLE):
+            faults.append(f"{name}: a row that tests/e2e/keys.py lacks: {text} | {status}")
     return faults
 
 
+@dataclass
+class Entry:
+    """A document's key table: its file, how its rows are read from its text,
+    its language, and whether it gives the values on Windows."""
+    path: str
+    rows: object
+    language: str = "en"
+    windows: bool = False
+    part: str = ""
+
+    def name(self):
+        return f"{self.path}, {self.part}" if self.part else self.path
+
+
+DOCUMENTS = [
+    Entry("README.md", markdown_rows),
+    Entry("man/complex-calculator.1", lambda text: manual_rows(text, ".SH EXIT STATUS")),
+    Entry("man/ru/complex-calculator.1", lambda text: manual_rows(text, '.SH "КОД ЗАВЕРШЕНИЯ"'), "ru"),
+    Entry("packaging/windows/README.txt", lambda text: plain_rows(text, "    Клавиша "), "ru", True,
+          "in Russian"),
+    Entry("packaging/windows/README.txt", lambda text: plain_rows(text, "    Key "), "en", True,
+          "in English"),
+]
+
+
 def main(source):
-    readme_txt = (source / "packaging/windows/README.txt").read_text()
-    documents = [
-        ("README.md", markdown_rows((source / "README.md").read_text()), "en", False),
-        ("man/complex-calculator.1",
-         manual_rows((source / "man/complex-calculator.1").read_text(), ".SH EXIT STATUS"), "en", False),
-        ("man/ru/complex-calculator.1",
-         manual_rows((source / "man/ru/complex-calculator.1").read_text(), '.SH "КОД ЗАВЕРШЕНИЯ"'), "ru", False),
-        ("README.txt, in Russian", plain_rows(readme_txt, "    Клавиша "), "ru", True),
-        ("README.txt, in English", plain_rows(readme_txt, "    Key "), "en", True),
-    ]
-    faults = [fault for document in documents for fault in check(*document)]
-    for name, rows, _, _ in documents:
+    faults = []
+    for entry in DOCUMENTS:
+        rows = entry.rows((source / entry.path).read_text("utf-8"))
+        faults += check(entry.name(), rows, entry.language, entry.windows)
         if not rows:
-            faults.append(f"{name}: no key table found")
-    print("\n".join(faults) or f"the key tables of {len(documents)} documents agree")
+            faults.append(f"{entry.name()}: no key table found")
+    print("\n".join(faults) or f"the key tables of {len(DOCUMENTS)} documents agree with tests/e2e/keys.py")
     return 1 if faults else 0
 
 

@@ -13,12 +13,13 @@
 #include <string_view>
 #include <utility>
 
-#include "iconv_helper.h"
+#include "calculator/texts.h"
 
 namespace {
 
-const std::string kPrompt =
-    cp866_of("\n Введите веществ. и мнимую части компл.числа (через пробел): ");
+// The prompt from the texts' one home: a text changed there is the
+// end-to-end tests' and the documents' to hold to what the user sees.
+const std::string kPrompt{calculator::texts::kPrompt.view()};
 
 struct ReadCase {
   std::string typed;

@@ -12,6 +12,7 @@ from c_library import locale_encoding
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMPLE_RESULTS,
                      HEADINGS, LABELS, PROMPT, SECOND, SEPARATOR, Terminal, dialogue, open_input,
                      read_all, read_until_waiting, run_scripted, start)
+from keys import NO_TERMINAL
 from sessions import processor_time
 
 # Each in the set that the C library gives it: on musl, whose locales are
@@ -79,7 +80,7 @@ class ScriptedRun(unittest.TestCase):
                                                      stdout=subprocess.PIPE) as process:
             output = read_all(process.stdout)
             status = process.wait(timeout=DEADLINE)
-        self.assertEqual(status, 255)
+        self.assertEqual(status, NO_TERMINAL.posix)
         self.assertLess(time.monotonic() - started, 5)
         self.assertEqual(output, dialogue(["0+0i"] * 3).encode())
 

@@ -17,40 +17,19 @@ import unittest
 from c_library import has_signal, locale_encoding, sent_number, sent_stop
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
+from keys import TABLE
 from sessions import process_fields, processor_time
 
-KEYS = [
+# The documented keys of keys.py, and others beside them, each with its value.
+KEYS = [(name, typed, key.posix) for key in TABLE for name, typed in key.typed] + [
     ("letter", b"a", 97),
     ("digit", b"7", 55),
-    ("enter", b"\r", 13),
-    ("space", b" ", 32),
-    ("backspace", b"\x7f", 127),
-    ("ctrl+c", b"\x03", 3),
     ("ctrl+backslash", b"\x1c", 28),
     ("ctrl+z", b"\x1a", 26),
     ("ctrl+d", b"\x04", 4),
     ("ctrl+s", b"\x13", 19),
-    ("escape", b"\x1b", 27),
-    ("up", b"\x1b[A", 0),
-    ("up in application mode", b"\x1bOA", 0),
-    ("f1", b"\x1bOP", 0),
-    ("f5", b"\x1b[15~", 0),
-    ("f12", b"\x1b[24~", 0),
-    ("home", b"\x1b[H", 0),
-    ("end", b"\x1b[4~", 0),
-    ("ctrl+right", b"\x1b[1;5C", 0),
-    ("shift+f3", b"\x1b[1;2R", 0),
-    ("linux console f1", b"\x1b[[A", 0),
-    ("linux console f5", b"\x1b[[E", 0),
-    ("alt+x", b"\x1bx", 0),
-    ("alt+й", "\x1bй".encode(), 0),
-    ("alt+up", b"\x1b\x1b[A", 0),
-    ("й", "й".encode(), 169),
     ("Ё", "Ё".encode(), 0xF0),
     ("я", "я".encode(), 0xEF),
-    ("ä, which code page 866 lacks", "ä".encode(), 63),
-    ("€", "€".encode(), 63),
-    ("not UTF-8 at all", b"\xff", 63),
 ]
 
 CYRILLIC_LOCALES = ["ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_RU.CP1251", "ru_RU.IBM866"]

@@ -3,42 +3,28 @@
 import shlex
 import unittest
 
-from harness import CALCULATOR_COMMAND
+from harness import (CALCULATOR_COMMAND, CLOSING, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT, SECOND,
+                     SEPARATOR)
 from tmux_session import TmuxTest
 
-# The screen of a whole run, before the key press, with trailing spaces dropped.
-EXPECTED_SCREEN = """
- Сложение компл.чисел. Введите 1-е число:
+# The numbers typed at the prompts of a whole run, and what the screen's last
+# line shows once it waits for the key.
+TYPED = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
+CLOSING_LINE = CLOSING.strip()
 
- Введите веществ. и мнимую части компл.числа (через пробел): 1 2
 
- Введите 2-е число:
+def expected_screen():
+    """The screen of a whole run, before the key press, with trailing spaces
+    dropped: the texts of texts.h, each number echoed after its prompt."""
+    typed = iter(TYPED)
+    text = ""
+    for heading, label, result in zip(HEADINGS, LABELS, EXAMPLE_RESULTS):
+        text += heading + PROMPT + next(typed) + "\n" + SECOND + PROMPT + next(typed) + "\n"
+        text += label + result + SEPARATOR
+    return "\n".join(line.rstrip() for line in (text + CLOSING).split("\n"))
 
- Введите веществ. и мнимую части компл.числа (через пробел): 3 4
 
- Результат: Z3=Z1+Z2 = 4+6i
- --------------------------------
- Вычитание компл.чисел. Введите 1-е число:
-
- Введите веществ. и мнимую части компл.числа (через пробел): 1 2
-
- Введите 2-е число:
-
- Введите веществ. и мнимую части компл.числа (через пробел): 3 4
-
- Результат: Z3=Z1-Z2 = -2-2i
- --------------------------------
- Умножение компл.чисел. Введите 1-е число:
-
- Введите веществ. и мнимую части компл.числа (через пробел): 1.5 -2.5
-
- Введите 2-е число:
-
- Введите веществ. и мнимую части компл.числа (через пробел): 0.5 0.25
-
- Результат: Z3=Z1*Z2 = 1.375-0.875i
- --------------------------------
- Для выхода - нажмите клавишу"""
+EXPECTED_SCREEN = expected_screen()
 
 
 class WholeRunOnScreen:
@@ -46,11 +32,10 @@ class WholeRunOnScreen:
     TmuxTest whose COMMAND runs the program and then shows its status."""
 
     def test_a_whole_run_on_the_screen(self):
-        numbers = ["1 2", "3 4", "1 2", "3 4", "1.5 -2.5", "0.5 0.25"]
-        for count, typed in enumerate(numbers, start=1):
+        for count, typed in enumerate(TYPED, start=1):
             self.prompts_shown(count)
             self.type_line(typed)
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
         self.assertEqual(self.screen(), EXPECTED_SCREEN)
         self.type("-l", "й")
         # No echo of the key, and the line end after it puts the shell's
@@ -77,7 +62,7 @@ class Shell(TmuxTest):
         self.type_line(f"{shlex.join(CALCULATOR_COMMAND)}; echo status=$?")
         self.prompts_shown(1)
         self.type_line("1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25")
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
         self.tmux("set-buffer", "-b", "pasted", "qecho LEAKED\n")
         self.tmux("paste-buffer", "-d", "-b", "pasted", "-t", "0")
         self.wait_for_screen(lambda screen: "status=113" in screen, "the end of the program")

@@ -8,12 +8,13 @@ import tempfile
 import time
 import unittest
 
-from harness import DEADLINE
+from harness import DEADLINE, PROMPT
 from sessions import Session, end_sessions, left_behind
 
 TMUX = os.environ.get("TMUX_PROGRAM", "tmux")
 
-PROMPT_END = "(через пробел):"
+# The prompt as the screen shows it, trailing spaces dropped.
+PROMPT_LINE = PROMPT.strip()
 
 
 class TmuxTest(unittest.TestCase):
@@ -99,8 +100,8 @@ class TmuxTest(unittest.TestCase):
     def prompts_shown(self, count):
         # Typing waits for the prompt, as a person does: the terminal echoes
         # what is typed before it ahead of it.
-        self.wait_for_screen(lambda screen: screen.count(PROMPT_END) == count and
-                             screen.endswith(PROMPT_END), f"prompt {count}")
+        self.wait_for_screen(lambda screen: screen.count(PROMPT_LINE) == count and
+                             screen.endswith(PROMPT_LINE), f"prompt {count}")
 
     def status(self):
         """The exit status, as the shell in the pane shows it (status=N)."""

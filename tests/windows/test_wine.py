@@ -11,8 +11,9 @@ import tempfile
 import termios
 import unittest
 
-from harness import EXAMPLE_INPUT, EXAMPLE_RESULTS, dialogue
+from harness import CLOSING, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT, dialogue
 from input_files import INPUT_FILES, WINDOWS_FILES
+from keys import NO_TERMINAL, TABLE
 from test_screen import WholeRunOnScreen
 from tmux_session import TmuxTest
 
@@ -29,6 +30,10 @@ WINE_ENV = {name: os.environ[name] for name in ("WINEPREFIX", "WINEDEBUG", "HOME
             if name in os.environ}
 
 ALL_NUMBERS = "1 2 3 4 1 2 3 4 1.5 -2.5 0.5 0.25"
+# The screen's last line once the program waits for the key.
+CLOSING_LINE = CLOSING.strip()
+# What Wine hands on of the value of the key read when there is no console.
+NO_CONSOLE_STATUS = NO_TERMINAL.windows & 0xFF
 
 
 def windows_text(text):
@@ -151,19 +156,11 @@ class DialogueInCodePage437(Dialogue):
 
 
 # tmux key names, and the exit status as Wine hands it on: the low 8 bits of
-# the Windows exit code.
-KEYS = [
-    ("letter", ["-l", "q"], 113),
+# the Windows exit code. The documented keys of keys.py, and others beside them.
+KEYS = [(name, sent, key.windows & 0xFF) for key in TABLE for name, sent in key.sent] + [
     ("capital letter", ["-l", "Q"], 81),
-    ("enter", ["Enter"], 13),
-    ("escape", ["Escape"], 27),
-    ("cursor up", ["Up"], 0),
-    ("f5", ["F5"], 0),
-    ("ctrl+c", ["C-c"], 3),
     # Wine sends a press of Ctrl on its own first.
     ("ctrl+d", ["C-d"], 4),
-    ("alt+x", ["M-x"], 0),
-    ("й, sent as UTF-8", ["-l", "й"], 169),
 ]
 
 
@@ -176,14 +173,14 @@ class KeyValues(WineTerminal):
             self.prompts_shown(1)
             self.type("-l", ALL_NUMBERS)
             self.type("Enter")
-            self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+            self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
             # The wait begins just after the closing text, when the mode
             # changes; a Ctrl+C before it would end the program as a break.
             self.wait_for_mode("waiting")
             with self.subTest(key=name):
                 self.type(*keys)
                 self.assertEqual(self.status(), status)
-                self.assertTrue(self.screen().endswith("клавишу\nstatus=" + str(status)),
+                self.assertTrue(self.screen().endswith(f"{CLOSING_LINE}\nstatus={status}"),
                                 "no echo, only the line end")
 
 
@@ -238,18 +235,18 @@ class Cmd(WineTerminal):
         self.type("-l", "x")
         self.type("Enter")
         self.wait_for_screen(lambda screen: "rest=[" in screen, "what cmd read")
-        return self.screen()[self.screen().rindex("клавишу"):]
+        return self.screen()[self.screen().rindex(CLOSING_LINE):]
 
     def test_cmd_shows_the_value_and_gets_no_key_after_it(self):
         self.start_in_cmd(windows_path(CALCULATOR))
         self.prompts_shown(1)
         self.type("-l", ALL_NUMBERS)
         self.type("Enter")
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
         # Two keys at once, as a paste sends them: the second one is dropped.
         self.type("-l", "йw")
         # The console's mode is back: cmd's line is echoed and ends with Enter.
-        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=-87\nrest: x\nrest=[x]")
+        self.assertEqual(self.what_cmd_shows_after(), f"{CLOSING_LINE}\nstatus=-87\nrest: x\nrest=[x]")
 
     def test_other_events_and_modifier_keys_do_not_end_the_wait(self):
         # Standard input from a file, whole or empty (every read fails): the
@@ -266,7 +263,7 @@ class Cmd(WineTerminal):
                 self.start_in_cmd(f"{windows_path(INJECT_INPUT)} && "
                                   f"{windows_path(CALCULATOR)} < {windows_path(stdin)}")
                 self.assertEqual(self.what_cmd_shows_after(),
-                                 "клавишу\nstatus=107\nrest: x\nrest=[x]")
+                                 f"{CLOSING_LINE}\nstatus=107\nrest: x\nrest=[x]")
 
 
     def test_a_file_that_windows_powershell_wrote(self):
@@ -276,10 +273,11 @@ class Cmd(WineTerminal):
         with open(numbers, "wb") as file:
             file.write(dict(WINDOWS_FILES)["UTF-16LE with a mark"])
         self.start_in_cmd(f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
-        self.assertEqual(re.findall(r"Z3=Z1.Z2 = (\S+)", self.screen()), EXAMPLE_RESULTS)
+        self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
+        self.assertEqual([re.search(re.escape(label.strip()) + r" (\S+)", self.screen()).group(1)
+                          for label in LABELS], EXAMPLE_RESULTS)
         self.type("-l", "q")
-        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=113\nrest: x\nrest=[x]")
+        self.assertEqual(self.what_cmd_shows_after(), f"{CLOSING_LINE}\nstatus=113\nrest: x\nrest=[x]")
 
 
 class RedirectedOutput(WineTerminal):
@@ -295,7 +293,7 @@ class RedirectedOutput(WineTerminal):
                 return b""
 
         expected = windows_text(dialogue(EXAMPLE_RESULTS))
-        first_prompt = windows_text(dialogue(EXAMPLE_RESULTS).split("(через пробел): ")[0])
+        first_prompt = windows_text(HEADINGS[0] + PROMPT)
         self.wait_for(lambda: written().startswith(first_prompt), "the first prompt")
         # Wine's console leaves a terminal that it does not write to turning
         # Enter into a line feed, which Wine reads as Ctrl+J; quoted with
@@ -315,12 +313,12 @@ class NoConsole(unittest.TestCase):
 
     def test_crlf_line_ends_read_as_line_feeds(self):
         run = run_without_console(b"1 2\r\n3 4\r\n1 2\r\n3 4\r\n1.5 -2.5\r\n0.5 0.25\r\n")
-        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.returncode, NO_CONSOLE_STATUS)
         self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
 
     def test_ctrl_z_ends_the_input(self):
         run = run_without_console(b"1 2\r\n3 4\r\n\x1a\r\n1.5 -2.5\r\n0.5 0.25\r\n")
-        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.returncode, NO_CONSOLE_STATUS)
         # The later stages compute with the numbers of the first.
         self.assertEqual(run.stdout, windows_text(dialogue(["4+6i", "-2-2i", "-5+10i"])))
 
@@ -333,7 +331,7 @@ class InputFiles(unittest.TestCase):
         for name, data, results in INPUT_FILES:
             with self.subTest(file=name):
                 run = run_without_console(data)
-                self.assertEqual(run.returncode, 255)
+                self.assertEqual(run.returncode, NO_CONSOLE_STATUS)
                 self.assertEqual(run.stdout, windows_text(dialogue(results)))
 
 
