@@ -17,7 +17,7 @@ import unittest
 from c_library import has_signal, locale_encoding, sent_number, sent_stop
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
-from keys import TABLE
+from keys import NO_TERMINAL, TABLE
 from sessions import process_fields, processor_time
 
 # The documented keys of keys.py, and others beside them, each with its value.
@@ -422,13 +422,13 @@ class WaitInterrupted(unittest.TestCase):
     bytes, ever: a read blocked then fails, and every read after gives
     nothing. A continue in the middle of a key does not end the wait for its rest."""
 
-    def test_a_hang_up_during_the_wait_ends_it_with_255(self):
+    def test_a_hang_up_during_the_wait_ends_it_as_with_no_terminal(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
             with ignored(signal.SIGHUP):
                 process = start_waiting(terminal, stdin)
             with process:
                 terminal.hang_up()
-                self.assertEqual(status_once_ended(process), 255)
+                self.assertEqual(status_once_ended(process), NO_TERMINAL.posix)
 
     def test_a_hang_up_between_escape_and_the_rest_of_a_key_ends_it_as_escape(self):
         # Escape typed ahead on a terminal raw already, so that the test sees
