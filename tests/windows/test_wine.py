@@ -40,15 +40,16 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def run_without_console(typed):
+def run_without_console(typed, command=None):
     """A run with standard input from a file holding `typed` and no terminal,
-    so no console: the key read gives -1 at once, which Wine reports as 255."""
+    so no console: the key read gives -1 at once, which Wine reports as 255.
+    The command runs the program, by default directly."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
     with tempfile.TemporaryFile() as stdin:
         stdin.write(typed)
         stdin.seek(0)
-        return subprocess.run([WINE, CALCULATOR], stdin=stdin, capture_output=True, env=env,
-                              start_new_session=True, timeout=60)
+        return subprocess.run(command or [WINE, CALCULATOR], stdin=stdin, capture_output=True,
+                              env=env, start_new_session=True, timeout=60)
 
 
 class WineTerminal(TmuxTest):
@@ -373,6 +374,21 @@ class Imports(unittest.TestCase):
         formatting = {name for name in self.imports().get("msvcrt.dll", set())
                       if re.search(r"s\w*printf", name)}
         self.assertEqual(formatting, set())
+
+
+NONBLOCKING_PIPE = os.environ["NONBLOCKING_PIPE"]
+
+
+class NonBlockingPipe(unittest.TestCase):
+    """Standard output a pipe that its parent left in the old non-blocking
+    mode, which takes nothing while it is full: all of the dialogue still
+    comes through, in order."""
+
+    def test_the_whole_dialogue_comes_through_a_full_pipe(self):
+        run = run_without_console(EXAMPLE_INPUT.replace(b"\n", b"\r\n"),
+                                  [WINE, NONBLOCKING_PIPE, windows_path(CALCULATOR)])
+        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
 
 
 if __name__ == "__main__":
