@@ -26,8 +26,10 @@ class KeyWaitMode {
 HANDLE ctrl_c_pressed();
 
 // The control handler during the wait, which the system runs on a thread of
-// its own. Ctrl+C is a key: Windows sends it as one in this mode, but Wine's
-// console raises it as a control event whatever the mode. Ctrl+Break,
+// its own. Ctrl+C is a key: the console gives it as one in this mode. Typed at
+// the Unix terminal that Wine's console draws in, it is the terminal's
+// interrupt signal instead, which Wine raises as a control event in every
+// process of that terminal, whatever the mode. Ctrl+Break,
 // closing the window, logging off and shutting down end the process as they
 // would have, with the caller's mode put back first.
 BOOL WINAPI on_control_event(DWORD event);

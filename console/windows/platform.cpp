@@ -25,14 +25,22 @@ bool is_console(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+// How long to wait before trying again a write that took nothing. Windows
+// has no wait for room in a pipe: a short sleep keeps the wait from spinning
+// a processor, and a reader that lets its pipe fill is slower than this anyway.
+constexpr DWORD kFullPipeRetryMs = 10;
+
 // Hands all of `text` to `write` (WriteConsoleW or WriteFile), which may take
-// less than it is given, until it is all written or a write fails.
+// less than it is given, until it is all written or a write fails. A pipe that
+// its parent left in the old non-blocking mode (PIPE_NOWAIT) takes nothing
+// while it is full, and succeeds: the rest is written once there is room.
 template <class Char, class Write>
 void write_all(HANDLE handle, std::basic_string_view<Char> text, Write write) {
   while (!text.empty()) {
     DWORD written = 0;
     const auto chunk = static_cast<DWORD>(std::min(text.size(), kMaxChunk));
-    if (!write(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
+    if (!write(handle, text.data(), chunk, &written, nullptr)) return;
+    if (written == 0) Sleep(kFullPipeRetryMs);
     text.remove_prefix(written);
   }
 }

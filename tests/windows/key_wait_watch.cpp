@@ -5,13 +5,15 @@
 // The wait begins when the mode first differs from the caller's. REPORT gets a
 // line for each mode seen, as it is seen: caller=, waiting=, after= (the mode
 // once the program has ended). ACTION "press" then puts the key k into the
-// console's input; "mark" leaves the key to whoever types it. The exit code is
-// the program's.
+// console's input, "ctrl+c" the key Ctrl+C as a keyboard gives it; "mark"
+// leaves the key to whoever types it. The exit code is the program's.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "key_press.h"
 
 namespace {
 
@@ -21,22 +23,6 @@ BOOL WINAPI leave_ctrl_c_to_the_program(DWORD event) { return event == CTRL_C_EV
 void report(std::FILE* file, const char* name, DWORD mode) {
   std::fprintf(file, "%s=0x%lx\n", name, static_cast<unsigned long>(mode));
   std::fflush(file);
-}
-
-INPUT_RECORD key_k(BOOL down) {
-  INPUT_RECORD record{};
-  record.EventType = KEY_EVENT;
-  record.Event.KeyEvent.bKeyDown = down;
-  record.Event.KeyEvent.wRepeatCount = 1;
-  record.Event.KeyEvent.wVirtualKeyCode = 'K';
-  record.Event.KeyEvent.uChar.UnicodeChar = L'k';
-  return record;
-}
-
-bool press_k(HANDLE input) {
-  const INPUT_RECORD records[] = {key_k(TRUE), key_k(FALSE)};
-  DWORD written = 0;
-  return WriteConsoleInputW(input, records, 2, &written) && written == 2;
 }
 
 // The program with this process's standard handles and console.
@@ -87,7 +73,8 @@ int main(int argc, char** argv) {
   while (mode == caller && !has_ended(program, 1)) GetConsoleMode(input, &mode);
   if (mode != caller) {
     report(file, "waiting", mode);
-    if (action == "press" && !press_k(input)) return 2;
+    if (action == "press" && !press(input, 'K', L'k', 0)) return 2;
+    if (action == "ctrl+c" && !press(input, 'C', L'\x03', LEFT_CTRL_PRESSED)) return 2;
   }
   has_ended(program, INFINITE);
   GetConsoleMode(input, &mode);

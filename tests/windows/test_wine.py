@@ -45,15 +45,16 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def run_without_console(typed):
+def run_without_console(typed, command=None):
     """A run with standard input from a file holding `typed` and no terminal,
-    so no console: the key read gives -1 at once, which Wine reports as 255."""
+    so no console: the key read gives -1 at once, which Wine reports as 255.
+    The command runs the program, by default directly."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
     with tempfile.TemporaryFile() as stdin:
         stdin.write(typed)
         stdin.seek(0)
-        return subprocess.run([WINE, CALCULATOR], stdin=stdin, capture_output=True, env=env,
-                              start_new_session=True, timeout=60)
+        return subprocess.run(command or [WINE, CALCULATOR], stdin=stdin, capture_output=True,
+                              env=env, start_new_session=True, timeout=60)
 
 
 class WineTerminal(TmuxTest):
@@ -371,6 +372,51 @@ class Imports(unittest.TestCase):
         formatting = {name for name in self.imports().get("msvcrt.dll", set())
                       if re.search(r"s\w*printf", name)}
         self.assertEqual(formatting, set())
+
+
+PUT_KEYS = os.environ["PUT_KEYS"]
+NONBLOCKING_PIPE = os.environ["NONBLOCKING_PIPE"]
+
+
+class NonBlockingPipe(unittest.TestCase):
+    """Standard output a pipe that its parent left in the old non-blocking
+    mode, which takes nothing while it is full: all of the dialogue still
+    comes through, in order."""
+
+    def test_the_whole_dialogue_comes_through_a_full_pipe(self):
+        run = run_without_console(EXAMPLE_INPUT.replace(b"\n", b"\r\n"),
+                                  [WINE, NONBLOCKING_PIPE, windows_path(CALCULATOR)])
+        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
+
+
+class ControlKeysInCmd(WineTerminal):
+    """Ctrl+Z and Ctrl+C put into the console's input as a Windows keyboard
+    gives them. Typed at the Unix terminal that Wine's console draws in, they
+    never reach the console: it leaves the terminal making them signals, so
+    Ctrl+Z stops the shell's job (or does nothing where no shell controls
+    jobs) and Ctrl+C interrupts every Wine process of the terminal, cmd too."""
+
+    start_in_cmd = Cmd.start_in_cmd
+    what_cmd_shows_after = Cmd.what_cmd_shows_after
+
+    def test_ctrl_z_then_enter_at_a_prompt_ends_the_input(self):
+        self.start_in_cmd(f"{windows_path(PUT_KEYS)} ctrl+z enter && {windows_path(CALCULATOR)}")
+        # No read waits after it: every stage computes with the numbers as they began.
+        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.assertEqual(re.findall(r"Z3=Z1.Z2 = (\S+)", self.screen()), ["0+0i"] * 3)
+        self.type("-l", "q")
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=113\nrest: x\nrest=[x]")
+
+    def test_ctrl_c_in_the_key_wait_is_the_key_and_cmd_goes_on(self):
+        numbers = os.path.join(self.socket_dir.name, "numbers")
+        with open(numbers, "wb") as file:
+            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+        # The watch presses Ctrl+C once it has seen the wait's mode.
+        report = windows_path(os.path.join(self.socket_dir.name, "modes"))
+        self.start_in_cmd(f"{windows_path(KEY_WAIT_WATCH)} {report} - ctrl+c "
+                          f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
+        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=3\nrest: x\nrest=[x]")
 
 
 if __name__ == "__main__":
