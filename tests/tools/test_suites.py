@@ -64,40 +64,50 @@ class Outcome(ScratchTree):
     when a suite is misnamed."""
 
     TABLE = ("good | build-good | - | echo good output; touch good.ran | passes\n"
-             "bad  | build-bad  | - | echo bad output; echo in $BUILD; exit 3 | fails\n")
+             "bad  | build-bad  | - | echo bad output; echo in $BUILD >&2; exit 3 | fails\n")
 
     def test_a_failing_suite_fails_the_run_and_its_log_is_shown(self):
         self.make_tree(self.TABLE)
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 1, run.stdout)
         lines = run.stdout.splitlines()
-        self.assertEqual(lines[-1], "=== failed: bad")
+        self.assertEqual(lines[-1], "suites: 1 passed, 1 failed, 0 skipped")
         self.assertIn("bad output", lines)
         self.assertIn("in build-bad", lines)
         self.assertNotIn("good output", lines, "a passing suite's log is shown only with -v")
-        self.assertRegex(run.stdout, r"(?m)^good \d+ s\nbad \d+ s FAILED\n=== failed: bad\n\Z")
+        self.assertRegex(run.stdout, r"(?m)^good \d+ s\nbad \d+ s FAILED\n=== failed: bad\n"
+                                     r"suites: 1 passed, 1 failed, 0 skipped\n\Z")
         self.assertEqual(self.read("build-logs/bad.log"), "bad output\nin build-bad\n")
         self.assertTrue(os.path.exists(os.path.join(self.tree, "good.ran")), "a failure stops no other suite")
 
     def test_the_run_passes_when_every_suite_does_and_shows_logs_with_v(self):
         self.make_tree(self.TABLE.splitlines()[0] + "\n")
-        run = self.run_tools("tools/test", "-v")
-        self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertIn("good output", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1], "=== all passed")
+        run = self.run_tools("tools/test", "good", "-v")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("good output", run.stdout.splitlines(), "an option after a name is an option still")
+        self.assertEqual(run.stdout.splitlines()[-2:], ["=== all passed", "suites: 1 passed, 0 failed, 0 skipped"])
 
     def test_a_suite_that_cannot_run_is_left_out_with_its_reason(self):
         self.make_tree(self.TABLE.splitlines()[0] + "\n"
                        "shy | - | - | echo 'shy: left out: no such thing here'; exit 77 | cannot run\n")
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertIn("shy: left out: no such thing here", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1],
-                         "=== all passed but the suites left out, each of which said why above: shy")
+        lines = run.stdout.splitlines()
+        self.assertIn("shy: left out: no such thing here", lines)
+        self.assertIn("=== shy left out, and says why:", lines)
+        self.assertNotIn("FAILED", run.stdout)
+        self.assertEqual(lines[-2:], ["=== all passed but the suites left out, each of which said why above: shy",
+                                      "suites: 1 passed, 0 failed, 1 skipped"])
+        run = self.run_tools("tools/test", "shy")
+        self.assertEqual(run.returncode, 77, run.stdout)
+        self.assertEqual(run.stdout.splitlines()[-2:],
+                         ["=== every suite was left out, each of which said why above: shy",
+                          "suites: 0 passed, 0 failed, 1 skipped"])
 
     def test_a_misspelt_name_stops_it_before_anything_is_installed_or_run(self):
         self.make_tree(self.TABLE)
-        for args in (["good", "godo"], ["-j", "x", "good"], ["--no-such-option"]):
+        for args in (["good", "godo"], ["goo"], ["-j", "x", "good"], ["-j", "0", "good"],
+                     ["-j", "9223372036854775808", "good"], ["good", "-j"], ["--no-such-option"]):
             with self.subTest(args=args):
                 run = self.run_tools("tools/test", *args)
                 self.assertEqual(run.returncode, 2, run.stdout)
@@ -107,9 +117,10 @@ class Outcome(ScratchTree):
 
     def test_only_the_suites_named_are_installed_for_and_run(self):
         self.make_tree(self.TABLE)
-        run = self.run_tools("tools/test", "good")
+        run = self.run_tools("tools/test", "good", "good")
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertEqual(self.installed(), ["good"])
+        self.assertEqual(run.stdout.count("=== good started"), 1, "a suite named twice runs once")
         self.assertNotIn("=== bad started", run.stdout)
         self.run_tools("tools/test")
         self.assertEqual(self.installed(), ["good", "good bad"])
@@ -186,7 +197,8 @@ class SideBySide(ScratchTree):
         self.assertFalse(self.overlap(spans["c"], spans["a"]) and self.overlap(spans["c"], spans["b"]),
                          "three ran at once with -j 2")
         self.assertLess(time.monotonic() - started, 10)
-        self.assertRegex(run.stdout, r"(?m)^a \d+ s\nb \d+ s\nc \d+ s\n=== all passed\n\Z")
+        self.assertRegex(run.stdout, r"(?m)^a \d+ s\nb \d+ s\nc \d+ s\n=== all passed\n"
+                                     r"suites: 3 passed, 0 failed, 0 skipped\n\Z")
 
     def test_suites_that_share_a_need_never_overlap(self):
         self.make_tree(self.ROW.format(name="a", needs="dpkg") + self.ROW.format(name="b", needs="other")
@@ -220,10 +232,15 @@ class WithoutRoot(ScratchTree):
         run = self.run_tools("tools/test", as_nobody=True)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("=== roots left out: it needs root, and runs as root only", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1],
-                         "=== all passed but the suites left out, each of which said why above: roots")
+        self.assertEqual(run.stdout.splitlines()[-2:],
+                         ["=== all passed but the suites left out, each of which said why above: roots",
+                          "suites: 1 passed, 0 failed, 1 skipped"])
         self.assertEqual(self.installed(), ["mine"], "a suite left out needs nothing installed")
         self.assertFalse(os.path.exists(os.path.join(self.tree, "roots.ran")))
+        run = self.run_tools("tools/test", "roots", as_nobody=True)
+        self.assertEqual(run.returncode, 77, run.stdout + run.stderr)
+        self.assertEqual(run.stdout.splitlines()[-1], "suites: 0 passed, 0 failed, 1 skipped")
+        self.assertEqual(self.installed(), ["mine"])
 
     def test_a_missing_package_is_named_with_its_install_command(self):
         self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n"
