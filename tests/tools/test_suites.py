@@ -222,6 +222,157 @@ class SideBySide(ScratchTree):
                          "never timed, then longest first")
         self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
+    def kill_left(self, tree):
+        left = os.path.join(tree, "left")
+        if os.path.exists(left):
+            with open(left) as file:
+                os.kill(int(file.read()), 9)
+
+    def test_a_need_is_held_across_runs_and_not_by_what_a_suite_leaves_running(self):
+        need = f"scratch-{os.getpid()}"
+        lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
+        self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
+        trees = []
+        for name in ("a", "b"):
+            spans = os.path.join(trees[0], "spans") if trees else "spans"
+            # Each leaves a process running, which must not hold the need.
+            self.make_tree(self.ROW.format(name=name, needs=need).replace(">>spans", f">>{spans}")
+                           .replace(" | sleeps", "; sleep 30 >/dev/null 2>&1 & echo $! >left | sleeps"))
+            trees.append(self.tree)
+        runs = [subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True) for tree in trees]
+        for tree in trees:
+            self.addCleanup(self.kill_left, tree)
+        for run in runs:
+            output = run.communicate(timeout=20)[0]
+            self.assertEqual(run.returncode, 0, output)
+        self.tree = trees[0]
+        spans = self.spans()
+        self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
+
+    def test_a_line_amiss_in_took_is_passed_over_and_dropped(self):
+        for took in ("a 3\n\nc 7\n", "a 3\nc 7 0\n", "a 3\nc\n"):
+            with self.subTest(took=took):
+                self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
+                os.mkdir(os.path.join(self.tree, "build-logs"))
+                self.write("build-logs/took", took)
+                run = self.run_tools("tools/test", "-j1")
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                spans = self.spans()
+                self.assertEqual({name: len(stamps) for name, stamps in spans.items()}, {"a": 2, "b": 2, "c": 2})
+                self.assertEqual(sorted(spans, key=lambda name: spans[name][0])[-1], "a", "a took least")
+                self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
+
+
+class Ending(ScratchTree):
+    """However the run ends, it ends the suites still running first, each
+    whole: SIGINT, so that a suite's cleanup runs, then SIGTERM, then SIGKILL,
+    a few seconds apart or at once when the run is told again; nothing of
+    theirs is left running."""
+
+    # Each stub notes its process group (the suite's session) once it is
+    # ready for the signals, and waits in short sleeps, as a test does.
+    WAIT = 'echo "{name} $$" >>ready; while :; do sleep 0.1 || :; done'
+    STUBS = {
+        # Ends what the run cannot reach, a process of a session of its own
+        # (an end-to-end test's tmux server), on SIGINT alone, as Python does.
+        "clean": "setsid sleep 60 & echo $! >marker; "
+                 "trap 'kill $(cat marker); echo INT >>got.clean; exit 130' INT; " + WAIT,
+        "slow": "trap 'echo INT >>got.slow' INT; trap 'echo TERM >>got.slow; exit 143' TERM; " + WAIT,
+        # Its sleep, a child process, ignores them too.
+        "stubborn": "trap '' INT TERM; echo \"{name} $$\" >>ready; sleep 60",
+    }
+
+    def make_stubs(self, *names, extra=""):
+        self.make_tree("".join(f"{name} | - | - | {self.STUBS[name].format(name=name)} | stub\n" for name in names)
+                       + extra)
+
+    def start(self, *args):
+        run = subprocess.Popen(["tools/test", *args], cwd=self.tree, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               start_new_session=True)
+        self.addCleanup(self.kill_all, run)
+        return run
+
+    def kill_all(self, run):
+        groups = [run.pid] + list(self.groups().values())
+        for pid in groups + [self.marker()]:
+            try:
+                os.killpg(pid, 9)
+            except (ProcessLookupError, TypeError):
+                pass
+        run.communicate()
+
+    def groups(self):
+        path = os.path.join(self.tree, "ready")
+        if not os.path.exists(path):
+            return {}
+        return {name: int(pid) for name, pid in (line.split() for line in self.read("ready").splitlines())}
+
+    def marker(self):
+        path = os.path.join(self.tree, "marker")
+        return int(self.read("marker")) if os.path.exists(path) else None
+
+    def wait_until_ready(self, *names):
+        deadline = time.monotonic() + 10
+        while set(self.groups()) != set(names):
+            self.assertLess(time.monotonic(), deadline, "the suites did not start")
+            time.sleep(0.05)
+
+    def assertGone(self, pid, what):
+        """PID's process group holds no live process: a zombie's is over."""
+        for process in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{process}/stat") as file:
+                    fields = file.read().rsplit(")", 1)[1].split()
+            except (FileNotFoundError, ProcessLookupError):
+                continue
+            self.assertFalse(fields[0] != "Z" and int(fields[2]) == pid, f"{what} is left running")
+
+    def test_ctrl_c_gives_each_suite_sigint_then_sigterm_then_sigkill(self):
+        self.make_stubs("clean", "slow", "stubborn")
+        run = self.start("-j", "3")
+        self.wait_until_ready("clean", "slow", "stubborn")
+        started = time.monotonic()
+        run.send_signal(2)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertLess(time.monotonic() - started, 12, "SIGKILL a few seconds after SIGTERM")
+        self.assertIn("=== stopped by SIGINT: ending the suites still running: ", output)
+        self.assertEqual(self.read("got.clean"), "INT\n")
+        self.assertEqual(self.read("got.slow"), "INT\nTERM\n")
+        for name, pid in self.groups().items():
+            self.assertGone(pid, name)
+        self.assertGone(self.marker(), "what the clean suite's cleanup ends")
+
+    def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
+        for signal, status in ((2, 130), (15, 143), (1, 129)):
+            with self.subTest(signal=signal):
+                self.make_stubs("stubborn")
+                run = self.start()
+                self.wait_until_ready("stubborn")
+                started = time.monotonic()
+                for _ in range(3):
+                    run.send_signal(signal)
+                    time.sleep(0.3)
+                output = run.communicate(timeout=30)[0]
+                self.assertEqual(run.returncode, status, output)
+                self.assertLess(time.monotonic() - started, 2.5)
+                self.assertGone(self.groups()["stubborn"], "the suite that ignores SIGINT and SIGTERM")
+
+    def test_an_error_of_its_own_ends_the_suites_it_started(self):
+        # The gate lets the broken suite start once the clean one is ready;
+        # tools/test fails on the broken one's log, a folder.
+        self.make_stubs("clean", extra="gate | - | - | while ! grep -q clean ready; do sleep 0.05; done | waits\n"
+                                       "broken | - | - | true | has a folder for a log\n")
+        os.makedirs(os.path.join(self.tree, "build-logs/broken.log"))
+        run = self.start("-j", "2")
+        output = run.communicate(timeout=30)[0]
+        self.assertNotIn(run.returncode, (0, 130), output)
+        self.assertIn("=== tools/test failed: ending the suites still running: clean", output)
+        self.assertEqual(self.read("got.clean"), "INT\n")
+        self.assertGone(self.groups()["clean"], "the clean suite")
+        self.assertGone(self.marker(), "what the clean suite's cleanup ends")
 
 class WithoutRoot(ScratchTree):
     """Run by someone who is not root: a suite that needs root is left out, and
