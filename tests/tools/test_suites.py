@@ -105,10 +105,10 @@ class Outcome(ScratchTree):
                           "suites: 0 passed, 0 failed, 1 skipped"])
 
     def test_a_misspelt_name_stops_it_before_anything_is_installed_or_run(self):
-        self.make_tree(self.TABLE)
         for args in (["good", "godo"], ["goo"], ["-j", "x", "good"], ["-j", "0", "good"],
                      ["-j", "9223372036854775808", "good"], ["good", "-j"], ["--no-such-option"]):
             with self.subTest(args=args):
+                self.make_tree(self.TABLE)
                 run = self.run_tools("tools/test", *args)
                 self.assertEqual(run.returncode, 2, run.stdout)
                 self.assertIn("tools/test: ", run.stderr)
@@ -145,8 +145,9 @@ class Table(ScratchTree):
 
     def test_the_last_row_counts_without_a_line_end(self):
         self.make_tree("first | - | - | true | proves\nlast | - | - | touch last.ran; exit 1 | fails")
-        self.assertEqual([line.split()[0] for line in self.run_tools("tools/test", "--list").stdout.splitlines()],
-                         ["first", "last"])
+        for args, listed in ((["--list"], ["first", "last"]), (["last", "--list"], ["last"])):
+            self.assertEqual([line.split()[0] for line in self.run_tools("tools/test", *args).stdout.splitlines()],
+                             listed)
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 1, run.stdout)
         self.assertTrue(os.path.exists(os.path.join(self.tree, "last.ran")))
@@ -155,6 +156,7 @@ class Table(ScratchTree):
         cases = [
             ("short | - | true | proves\n", None, "lacks a field"),
             ("nothing | - | - | | proves\n", None, "lacks a field"),
+            ("astray | - | dpkg ../x | true | proves\n", None, "has a need that is not a word"),
             ("one | - | - | true | proves\n", "", "the suite one has no line"),
             ("one | - | - | true | proves\n", "one: @none\n", "there is no group @none"),
             ("one | - | - | true | proves\n", "one:\ntwo: tmux\n", "there is no suite two"),
@@ -241,10 +243,12 @@ class SideBySide(ScratchTree):
             trees.append(self.tree)
         runs = [subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT, text=True) for tree in trees]
+        for run in runs:
+            self.addCleanup(run.communicate)
         for tree in trees:
             self.addCleanup(self.kill_left, tree)
         for run in runs:
-            output = run.communicate(timeout=20)[0]
+            output = run.communicate(timeout=10)[0]
             self.assertEqual(run.returncode, 0, output)
         self.tree = trees[0]
         spans = self.spans()
