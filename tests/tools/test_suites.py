@@ -305,7 +305,8 @@ class Ending(ScratchTree):
                 os.killpg(pid, 9)
             except (ProcessLookupError, TypeError):
                 pass
-        run.communicate()
+        run.wait()
+        run.stdout.close()
 
     def groups(self):
         path = os.path.join(self.tree, "ready")
@@ -350,17 +351,19 @@ class Ending(ScratchTree):
         self.assertGone(self.marker(), "what the clean suite's cleanup ends")
 
     def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
+        # SIGHUP as a terminal that hangs up sends it: the output goes nowhere.
         for signal, status in ((2, 130), (15, 143), (1, 129)):
             with self.subTest(signal=signal):
                 self.make_stubs("stubborn")
                 run = self.start()
                 self.wait_until_ready("stubborn")
+                if signal == 1:
+                    run.stdout.close()
                 started = time.monotonic()
                 for _ in range(3):
                     run.send_signal(signal)
                     time.sleep(0.3)
-                output = run.communicate(timeout=30)[0]
-                self.assertEqual(run.returncode, status, output)
+                self.assertEqual(run.wait(timeout=30), status)
                 self.assertLess(time.monotonic() - started, 2.5)
                 self.assertGone(self.groups()["stubborn"], "the suite that ignores SIGINT and SIGTERM")
 
