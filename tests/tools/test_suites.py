@@ -224,6 +224,30 @@ class SideBySide(ScratchTree):
                          "never timed, then longest first")
         self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
+    def scratch_need(self):
+        """A need of the test's own, so that no other run on the machine waits
+        for it; its lock is removed after the test."""
+        need = f"scratch-{os.getpid()}"
+        lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
+        self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
+        return need
+
+    def start(self, tree):
+        run = subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(run.communicate)
+        return run
+
+    def output(self, run):
+        """RUN's output once it has passed; one that hangs is ended as Ctrl+C ends it."""
+        try:
+            output = run.communicate(timeout=10)[0]
+        except subprocess.TimeoutExpired:
+            run.send_signal(2)
+            self.fail("the run hangs")
+        self.assertEqual(run.returncode, 0, output)
+        return output
+
     def kill_left(self, tree):
         left = os.path.join(tree, "left")
         if os.path.exists(left):
@@ -231,28 +255,33 @@ class SideBySide(ScratchTree):
                 os.kill(int(file.read()), 9)
 
     def test_a_need_is_held_across_runs_and_not_by_what_a_suite_leaves_running(self):
-        need = f"scratch-{os.getpid()}"
-        lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
-        self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
+        need = self.scratch_need()
         trees = []
         for name in ("a", "b"):
             spans = os.path.join(trees[0], "spans") if trees else "spans"
             # Each leaves a process running, which must not hold the need.
             self.make_tree(self.ROW.format(name=name, needs=need).replace(">>spans", f">>{spans}")
                            .replace(" | sleeps", "; sleep 30 >/dev/null 2>&1 & echo $! >left | sleeps"))
+            self.addCleanup(self.kill_left, self.tree)
             trees.append(self.tree)
-        runs = [subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True) for tree in trees]
-        for run in runs:
-            self.addCleanup(run.communicate)
-        for tree in trees:
-            self.addCleanup(self.kill_left, tree)
-        for run in runs:
-            output = run.communicate(timeout=10)[0]
-            self.assertEqual(run.returncode, 0, output)
+        first = self.start(trees[0])
+        deadline = time.monotonic() + 10
+        while not os.path.exists(os.path.join(trees[0], "spans")):
+            self.assertLess(time.monotonic(), deadline, "the first run's suite did not start")
+            time.sleep(0.05)
+        second = self.start(trees[1])
+        self.output(first)
+        self.assertIn(f"=== b waits for {need}, which another run of tools/test holds", self.output(second))
         self.tree = trees[0]
         spans = self.spans()
         self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
+
+    def test_a_run_inside_a_suite_has_what_the_suite_holds(self):
+        need = self.scratch_need()
+        self.make_tree(f"outer | - | {need} | tools/test inner | runs a suite inside it\n"
+                       f"inner | - | {need} | touch inner.ran | needs what the outer one holds\n")
+        self.output(self.start(self.tree))
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "inner.ran")))
 
     def test_a_line_amiss_in_took_is_passed_over_and_dropped(self):
         for took in ("a 3\n\nc 7\n", "a 3\nc 7 0\n", "a 3\nc\n"):
