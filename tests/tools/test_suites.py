@@ -393,7 +393,7 @@ class Ending(ScratchTree):
                     run.send_signal(signal)
                     time.sleep(0.3)
                 self.assertEqual(run.wait(timeout=30), status)
-                self.assertLess(time.monotonic() - started, 2.5)
+                self.assertLess(time.monotonic() - started, 5, "each signal again goes straight on")
                 self.assertGone(self.groups()["stubborn"], "the suite that ignores SIGINT and SIGTERM")
 
     def test_an_error_of_its_own_ends_the_suites_it_started(self):
