@@ -4,6 +4,7 @@ an install step that only records what it was asked for."""
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -243,7 +244,7 @@ class SideBySide(ScratchTree):
         try:
             output = run.communicate(timeout=10)[0]
         except subprocess.TimeoutExpired:
-            run.send_signal(2)
+            run.send_signal(signal.SIGINT)
             self.fail("the run hangs")
         self.assertEqual(run.returncode, 0, output)
         return output
@@ -252,7 +253,7 @@ class SideBySide(ScratchTree):
         left = os.path.join(tree, "left")
         if os.path.exists(left):
             with open(left) as file:
-                os.kill(int(file.read()), 9)
+                os.kill(int(file.read()), signal.SIGKILL)
 
     def test_a_need_is_held_across_runs_and_not_by_what_a_suite_leaves_running(self):
         need = self.scratch_need()
@@ -331,7 +332,7 @@ class Ending(ScratchTree):
         groups = [run.pid] + list(self.groups().values())
         for pid in groups + [self.marker()]:
             try:
-                os.killpg(pid, 9)
+                os.killpg(pid, signal.SIGKILL)
             except (ProcessLookupError, TypeError):
                 pass
         run.wait()
@@ -368,7 +369,7 @@ class Ending(ScratchTree):
         run = self.start("-j", "3")
         self.wait_until_ready("clean", "slow", "stubborn")
         started = time.monotonic()
-        run.send_signal(2)
+        run.send_signal(signal.SIGINT)
         output = run.communicate(timeout=30)[0]
         self.assertEqual(run.returncode, 130, output)
         self.assertLess(time.monotonic() - started, 12, "SIGKILL a few seconds after SIGTERM")
@@ -381,16 +382,16 @@ class Ending(ScratchTree):
 
     def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
         # SIGHUP as a terminal that hangs up sends it: the output goes nowhere.
-        for signal, status in ((2, 130), (15, 143), (1, 129)):
-            with self.subTest(signal=signal):
+        for sent, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+            with self.subTest(signal=sent.name):
                 self.make_stubs("stubborn")
                 run = self.start()
                 self.wait_until_ready("stubborn")
-                if signal == 1:
+                if sent == signal.SIGHUP:
                     run.stdout.close()
                 started = time.monotonic()
                 for _ in range(3):
-                    run.send_signal(signal)
+                    run.send_signal(sent)
                     time.sleep(0.3)
                 self.assertEqual(run.wait(timeout=30), status)
                 self.assertLess(time.monotonic() - started, 5, "each signal again goes straight on")
