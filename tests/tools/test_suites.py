@@ -204,8 +204,9 @@ class SideBySide(ScratchTree):
                                      r"suites: 3 passed, 0 failed, 0 skipped\n\Z")
 
     def test_suites_that_share_a_need_never_overlap(self):
-        self.make_tree(self.ROW.format(name="a", needs="dpkg") + self.ROW.format(name="b", needs="other")
-                       + self.ROW.format(name="c", needs="other dpkg"))
+        one, other = self.scratch_need("one"), self.scratch_need("other")
+        self.make_tree(self.ROW.format(name="a", needs=one) + self.ROW.format(name="b", needs=other)
+                       + self.ROW.format(name="c", needs=f"{other} {one}"))
         run = self.run_tools("tools/test", "-j", "3")
         self.assertEqual(run.returncode, 0, run.stdout)
         spans = self.spans()
@@ -225,10 +226,10 @@ class SideBySide(ScratchTree):
                          "never timed, then longest first")
         self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
-    def scratch_need(self):
-        """A need of the test's own, so that no other run on the machine waits
-        for it; its lock is removed after the test."""
-        need = f"scratch-{os.getpid()}"
+    def scratch_need(self, name="need"):
+        """A need of the test's own, so that no run on the machine waits for
+        it (as for dpkg), nor it for them; its lock is removed after the test."""
+        need = f"scratch-{name}-{os.getpid()}"
         lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
         self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
         return need
