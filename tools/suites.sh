@@ -18,6 +18,9 @@ while IFS= read -r row || [[ -n $row ]]; do
   suite_names+=("$(trim "$name")")
   suite_builds+=("$(trim "$build")")
   needs=$(trim "$needs")
+  # Each need names a lock of tools/test's, a file's name.
+  [[ $needs =~ ^[a-z0-9.+_\ -]*$ ]] ||
+    suites_fail "tools/suites.table: the row '$(trim "$name")' has a need that is not a word of a-z, 0-9, '.+_-': $needs"
   suite_needs+=("${needs#-}")
   suite_commands+=("$(trim "$command")")
   suite_proves+=("$(trim "$proves")")

@@ -4,6 +4,7 @@ an install step that only records what it was asked for."""
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -64,41 +65,51 @@ class Outcome(ScratchTree):
     when a suite is misnamed."""
 
     TABLE = ("good | build-good | - | echo good output; touch good.ran | passes\n"
-             "bad  | build-bad  | - | echo bad output; echo in $BUILD; exit 3 | fails\n")
+             "bad  | build-bad  | - | echo bad output; echo in $BUILD >&2; exit 3 | fails\n")
 
     def test_a_failing_suite_fails_the_run_and_its_log_is_shown(self):
         self.make_tree(self.TABLE)
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 1, run.stdout)
         lines = run.stdout.splitlines()
-        self.assertEqual(lines[-1], "=== failed: bad")
+        self.assertEqual(lines[-1], "suites: 1 passed, 1 failed, 0 skipped")
         self.assertIn("bad output", lines)
         self.assertIn("in build-bad", lines)
         self.assertNotIn("good output", lines, "a passing suite's log is shown only with -v")
-        self.assertRegex(run.stdout, r"(?m)^good \d+ s\nbad \d+ s FAILED\n=== failed: bad\n\Z")
+        self.assertRegex(run.stdout, r"(?m)^good \d+ s\nbad \d+ s FAILED\n=== failed: bad\n"
+                                     r"suites: 1 passed, 1 failed, 0 skipped\n\Z")
         self.assertEqual(self.read("build-logs/bad.log"), "bad output\nin build-bad\n")
         self.assertTrue(os.path.exists(os.path.join(self.tree, "good.ran")), "a failure stops no other suite")
 
     def test_the_run_passes_when_every_suite_does_and_shows_logs_with_v(self):
         self.make_tree(self.TABLE.splitlines()[0] + "\n")
-        run = self.run_tools("tools/test", "-v")
-        self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertIn("good output", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1], "=== all passed")
+        run = self.run_tools("tools/test", "good", "-v")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("good output", run.stdout.splitlines(), "an option after a name is an option still")
+        self.assertEqual(run.stdout.splitlines()[-2:], ["=== all passed", "suites: 1 passed, 0 failed, 0 skipped"])
 
     def test_a_suite_that_cannot_run_is_left_out_with_its_reason(self):
         self.make_tree(self.TABLE.splitlines()[0] + "\n"
                        "shy | - | - | echo 'shy: left out: no such thing here'; exit 77 | cannot run\n")
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 0, run.stdout)
-        self.assertIn("shy: left out: no such thing here", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1],
-                         "=== all passed but the suites left out, each of which said why above: shy")
+        lines = run.stdout.splitlines()
+        self.assertIn("shy: left out: no such thing here", lines)
+        self.assertIn("=== shy left out, and says why:", lines)
+        self.assertNotIn("FAILED", run.stdout)
+        self.assertEqual(lines[-2:], ["=== all passed but the suites left out, each of which said why above: shy",
+                                      "suites: 1 passed, 0 failed, 1 skipped"])
+        run = self.run_tools("tools/test", "shy")
+        self.assertEqual(run.returncode, 77, run.stdout)
+        self.assertEqual(run.stdout.splitlines()[-2:],
+                         ["=== every suite was left out, each of which said why above: shy",
+                          "suites: 0 passed, 0 failed, 1 skipped"])
 
     def test_a_misspelt_name_stops_it_before_anything_is_installed_or_run(self):
-        self.make_tree(self.TABLE)
-        for args in (["good", "godo"], ["-j", "x", "good"], ["--no-such-option"]):
+        for args in (["good", "godo"], ["goo"], ["-j", "x", "good"], ["-j", "0", "good"],
+                     ["-j", "9223372036854775808", "good"], ["good", "-j"], ["--no-such-option"]):
             with self.subTest(args=args):
+                self.make_tree(self.TABLE)
                 run = self.run_tools("tools/test", *args)
                 self.assertEqual(run.returncode, 2, run.stdout)
                 self.assertIn("tools/test: ", run.stderr)
@@ -107,9 +118,10 @@ class Outcome(ScratchTree):
 
     def test_only_the_suites_named_are_installed_for_and_run(self):
         self.make_tree(self.TABLE)
-        run = self.run_tools("tools/test", "good")
+        run = self.run_tools("tools/test", "good", "good")
         self.assertEqual(run.returncode, 0, run.stdout)
         self.assertEqual(self.installed(), ["good"])
+        self.assertEqual(run.stdout.count("=== good started"), 1, "a suite named twice runs once")
         self.assertNotIn("=== bad started", run.stdout)
         self.run_tools("tools/test")
         self.assertEqual(self.installed(), ["good", "good bad"])
@@ -134,8 +146,9 @@ class Table(ScratchTree):
 
     def test_the_last_row_counts_without_a_line_end(self):
         self.make_tree("first | - | - | true | proves\nlast | - | - | touch last.ran; exit 1 | fails")
-        self.assertEqual([line.split()[0] for line in self.run_tools("tools/test", "--list").stdout.splitlines()],
-                         ["first", "last"])
+        for args, listed in ((["--list"], ["first", "last"]), (["last", "--list"], ["last"])):
+            self.assertEqual([line.split()[0] for line in self.run_tools("tools/test", *args).stdout.splitlines()],
+                             listed)
         run = self.run_tools("tools/test")
         self.assertEqual(run.returncode, 1, run.stdout)
         self.assertTrue(os.path.exists(os.path.join(self.tree, "last.ran")))
@@ -144,6 +157,7 @@ class Table(ScratchTree):
         cases = [
             ("short | - | true | proves\n", None, "lacks a field"),
             ("nothing | - | - | | proves\n", None, "lacks a field"),
+            ("astray | - | dpkg ../x | true | proves\n", None, "has a need that is not a word"),
             ("one | - | - | true | proves\n", "", "the suite one has no line"),
             ("one | - | - | true | proves\n", "one: @none\n", "there is no group @none"),
             ("one | - | - | true | proves\n", "one:\ntwo: tmux\n", "there is no suite two"),
@@ -186,11 +200,13 @@ class SideBySide(ScratchTree):
         self.assertFalse(self.overlap(spans["c"], spans["a"]) and self.overlap(spans["c"], spans["b"]),
                          "three ran at once with -j 2")
         self.assertLess(time.monotonic() - started, 10)
-        self.assertRegex(run.stdout, r"(?m)^a \d+ s\nb \d+ s\nc \d+ s\n=== all passed\n\Z")
+        self.assertRegex(run.stdout, r"(?m)^a \d+ s\nb \d+ s\nc \d+ s\n=== all passed\n"
+                                     r"suites: 3 passed, 0 failed, 0 skipped\n\Z")
 
     def test_suites_that_share_a_need_never_overlap(self):
-        self.make_tree(self.ROW.format(name="a", needs="dpkg") + self.ROW.format(name="b", needs="other")
-                       + self.ROW.format(name="c", needs="other dpkg"))
+        one, other = self.scratch_need("one"), self.scratch_need("other")
+        self.make_tree(self.ROW.format(name="a", needs=one) + self.ROW.format(name="b", needs=other)
+                       + self.ROW.format(name="c", needs=f"{other} {one}"))
         run = self.run_tools("tools/test", "-j", "3")
         self.assertEqual(run.returncode, 0, run.stdout)
         spans = self.spans()
@@ -210,6 +226,191 @@ class SideBySide(ScratchTree):
                          "never timed, then longest first")
         self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
+    def scratch_need(self, name="need"):
+        """A need of the test's own, so that no run on the machine waits for
+        it (as for dpkg), nor it for them; its lock is removed after the test."""
+        need = f"scratch-{name}-{os.getpid()}"
+        lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
+        self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
+        return need
+
+    def start(self, tree):
+        run = subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(run.communicate)
+        return run
+
+    def output(self, run):
+        """RUN's output once it has passed; one that hangs is ended as Ctrl+C ends it."""
+        try:
+            output = run.communicate(timeout=10)[0]
+        except subprocess.TimeoutExpired:
+            run.send_signal(signal.SIGINT)
+            self.fail("the run hangs")
+        self.assertEqual(run.returncode, 0, output)
+        return output
+
+    def kill_left(self, tree):
+        left = os.path.join(tree, "left")
+        if os.path.exists(left):
+            with open(left) as file:
+                os.kill(int(file.read()), signal.SIGKILL)
+
+    def test_a_need_is_held_across_runs_and_not_by_what_a_suite_leaves_running(self):
+        need = self.scratch_need()
+        trees = []
+        for name in ("a", "b"):
+            spans = os.path.join(trees[0], "spans") if trees else "spans"
+            # Each leaves a process running, which must not hold the need.
+            self.make_tree(self.ROW.format(name=name, needs=need).replace(">>spans", f">>{spans}")
+                           .replace(" | sleeps", "; sleep 30 >/dev/null 2>&1 & echo $! >left | sleeps"))
+            self.addCleanup(self.kill_left, self.tree)
+            trees.append(self.tree)
+        first = self.start(trees[0])
+        deadline = time.monotonic() + 10
+        while not os.path.exists(os.path.join(trees[0], "spans")):
+            self.assertLess(time.monotonic(), deadline, "the first run's suite did not start")
+            time.sleep(0.05)
+        second = self.start(trees[1])
+        self.output(first)
+        self.assertIn(f"=== b waits for {need}, which another run of tools/test holds", self.output(second))
+        self.tree = trees[0]
+        spans = self.spans()
+        self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
+
+    def test_a_run_inside_a_suite_has_what_the_suite_holds(self):
+        need = self.scratch_need()
+        self.make_tree(f"outer | - | {need} | tools/test inner | runs a suite inside it\n"
+                       f"inner | - | {need} | touch inner.ran | needs what the outer one holds\n")
+        self.output(self.start(self.tree))
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "inner.ran")))
+
+    def test_a_line_amiss_in_took_is_passed_over_and_dropped(self):
+        for took in ("a 3\n\nc 7\n", "a 3\nc 7 0\n", "a 3\nc\n"):
+            with self.subTest(took=took):
+                self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
+                os.mkdir(os.path.join(self.tree, "build-logs"))
+                self.write("build-logs/took", took)
+                run = self.run_tools("tools/test", "-j1")
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                spans = self.spans()
+                self.assertEqual({name: len(stamps) for name, stamps in spans.items()}, {"a": 2, "b": 2, "c": 2})
+                self.assertEqual(sorted(spans, key=lambda name: spans[name][0])[-1], "a", "a took least")
+                self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
+
+
+class Ending(ScratchTree):
+    """However the run ends, it ends the suites still running first, each
+    whole: SIGINT, so that a suite's cleanup runs, then SIGTERM, then SIGKILL,
+    a few seconds apart or at once when the run is told again; nothing of
+    theirs is left running."""
+
+    # Each stub notes its process group (the suite's session) once it is
+    # ready for the signals, and waits in short sleeps, as a test does.
+    WAIT = 'echo "{name} $$" >>ready; while :; do sleep 0.1 || :; done'
+    STUBS = {
+        # Ends what the run cannot reach, a process of a session of its own
+        # (an end-to-end test's tmux server), on SIGINT alone, as Python does.
+        "clean": "setsid sleep 60 & echo $! >marker; "
+                 "trap 'kill $(cat marker); echo INT >>got.clean; exit 130' INT; " + WAIT,
+        "slow": "trap 'echo INT >>got.slow' INT; trap 'echo TERM >>got.slow; exit 143' TERM; " + WAIT,
+        # Its sleep, a child process, ignores them too.
+        "stubborn": "trap '' INT TERM; echo \"{name} $$\" >>ready; sleep 60",
+    }
+
+    def make_stubs(self, *names, extra=""):
+        self.make_tree("".join(f"{name} | - | - | {self.STUBS[name].format(name=name)} | stub\n" for name in names)
+                       + extra)
+
+    def start(self, *args):
+        run = subprocess.Popen(["tools/test", *args], cwd=self.tree, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               start_new_session=True)
+        self.addCleanup(self.kill_all, run)
+        return run
+
+    def kill_all(self, run):
+        groups = [run.pid] + list(self.groups().values())
+        for pid in groups + [self.marker()]:
+            try:
+                os.killpg(pid, signal.SIGKILL)
+            except (ProcessLookupError, TypeError):
+                pass
+        run.wait()
+        run.stdout.close()
+
+    def groups(self):
+        path = os.path.join(self.tree, "ready")
+        if not os.path.exists(path):
+            return {}
+        return {name: int(pid) for name, pid in (line.split() for line in self.read("ready").splitlines())}
+
+    def marker(self):
+        path = os.path.join(self.tree, "marker")
+        return int(self.read("marker")) if os.path.exists(path) else None
+
+    def wait_until_ready(self, *names):
+        deadline = time.monotonic() + 10
+        while set(self.groups()) != set(names):
+            self.assertLess(time.monotonic(), deadline, "the suites did not start")
+            time.sleep(0.05)
+
+    def assertGone(self, pid, what):
+        """PID's process group holds no live process: a zombie's is over."""
+        for process in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{process}/stat") as file:
+                    fields = file.read().rsplit(")", 1)[1].split()
+            except (FileNotFoundError, ProcessLookupError):
+                continue
+            self.assertFalse(fields[0] != "Z" and int(fields[2]) == pid, f"{what} is left running")
+
+    def test_ctrl_c_gives_each_suite_sigint_then_sigterm_then_sigkill(self):
+        self.make_stubs("clean", "slow", "stubborn")
+        run = self.start("-j", "3")
+        self.wait_until_ready("clean", "slow", "stubborn")
+        started = time.monotonic()
+        run.send_signal(signal.SIGINT)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertLess(time.monotonic() - started, 12, "SIGKILL a few seconds after SIGTERM")
+        self.assertIn("=== stopped by SIGINT: ending the suites still running: ", output)
+        self.assertEqual(self.read("got.clean"), "INT\n")
+        self.assertEqual(self.read("got.slow"), "INT\nTERM\n")
+        for name, pid in self.groups().items():
+            self.assertGone(pid, name)
+        self.assertGone(self.marker(), "what the clean suite's cleanup ends")
+
+    def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
+        # SIGHUP as a terminal that hangs up sends it: the output goes nowhere.
+        for sent, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
+            with self.subTest(signal=sent.name):
+                self.make_stubs("stubborn")
+                run = self.start()
+                self.wait_until_ready("stubborn")
+                if sent == signal.SIGHUP:
+                    run.stdout.close()
+                started = time.monotonic()
+                for _ in range(3):
+                    run.send_signal(sent)
+                    time.sleep(0.3)
+                self.assertEqual(run.wait(timeout=30), status)
+                self.assertLess(time.monotonic() - started, 5, "each signal again goes straight on")
+                self.assertGone(self.groups()["stubborn"], "the suite that ignores SIGINT and SIGTERM")
+
+    def test_an_error_of_its_own_ends_the_suites_it_started(self):
+        # The gate lets the broken suite start once the clean one is ready;
+        # tools/test fails on the broken one's log, a folder.
+        self.make_stubs("clean", extra="gate | - | - | while ! grep -q clean ready; do sleep 0.05; done | waits\n"
+                                       "broken | - | - | true | has a folder for a log\n")
+        os.makedirs(os.path.join(self.tree, "build-logs/broken.log"))
+        run = self.start("-j", "2")
+        output = run.communicate(timeout=30)[0]
+        self.assertNotIn(run.returncode, (0, 130), output)
+        self.assertIn("=== tools/test failed: ending the suites still running: clean", output)
+        self.assertEqual(self.read("got.clean"), "INT\n")
+        self.assertGone(self.groups()["clean"], "the clean suite")
+        self.assertGone(self.marker(), "what the clean suite's cleanup ends")
 
 class WithoutRoot(ScratchTree):
     """Run by someone who is not root: a suite that needs root is left out, and
@@ -220,10 +421,15 @@ class WithoutRoot(ScratchTree):
         run = self.run_tools("tools/test", as_nobody=True)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("=== roots left out: it needs root, and runs as root only", run.stdout.splitlines())
-        self.assertEqual(run.stdout.splitlines()[-1],
-                         "=== all passed but the suites left out, each of which said why above: roots")
+        self.assertEqual(run.stdout.splitlines()[-2:],
+                         ["=== all passed but the suites left out, each of which said why above: roots",
+                          "suites: 1 passed, 0 failed, 1 skipped"])
         self.assertEqual(self.installed(), ["mine"], "a suite left out needs nothing installed")
         self.assertFalse(os.path.exists(os.path.join(self.tree, "roots.ran")))
+        run = self.run_tools("tools/test", "roots", as_nobody=True)
+        self.assertEqual(run.returncode, 77, run.stdout + run.stderr)
+        self.assertEqual(run.stdout.splitlines()[-1], "suites: 0 passed, 0 failed, 1 skipped")
+        self.assertEqual(self.installed(), ["mine"])
 
     def test_a_missing_package_is_named_with_its_install_command(self):
         self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n"
