@@ -43,6 +43,17 @@ class TmuxTest(unittest.TestCase):
         finally:
             self.socket_dir.cleanup()
 
+    def run(self, result=None):
+        # unittest skips tearDown when a test is interrupted (Ctrl+C), and the
+        # server runs in a session of its own, out of reach of the interrupt:
+        # it is ended here instead, and the panes with it.
+        try:
+            return super().run(result)
+        except KeyboardInterrupt:
+            if hasattr(self, "socket"):
+                self.kill_server()
+            raise
+
     def start(self, command):
         variables = [option for variable in self.ENVIRONMENT for option in ("-e", variable)]
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "40", *variables,
@@ -52,8 +63,7 @@ class TmuxTest(unittest.TestCase):
 
     def end_session(self):
         sessions, self.made = self.made + self.sessions(), []
-        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
-                       capture_output=True, env=self.env)
+        self.kill_server()
         # The server hangs up every pane's terminal as it ends, which ends
         # what runs there within moments: what is left after was left behind.
         left = end_sessions(sessions, grace=self.WAIT)
@@ -62,6 +72,10 @@ class TmuxTest(unittest.TestCase):
         self.socket = os.path.join(self.socket_dir.name, f"tmux{self.runs}")
         if left:
             self.fail(f"the tmux session left processes running: {left_behind(left)}")
+
+    def kill_server(self):
+        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
+                       capture_output=True, env=self.env)
 
     def sessions(self):
         """The sessions of the server and of its panes, each led by the process
