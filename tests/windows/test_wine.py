@@ -403,10 +403,10 @@ class ControlKeysInCmd(WineTerminal):
     def test_ctrl_z_then_enter_at_a_prompt_ends_the_input(self):
         self.start_in_cmd(f"{windows_path(PUT_KEYS)} ctrl+z enter && {windows_path(CALCULATOR)}")
         # No read waits after it: every stage computes with the numbers as they began.
-        self.wait_for_screen(lambda screen: screen.endswith("клавишу"), "the closing text")
+        self.wait_for_screen(lambda screen: screen.endswith(CLOSING_LINE), "the closing text")
         self.assertEqual(re.findall(r"Z3=Z1.Z2 = (\S+)", self.screen()), ["0+0i"] * 3)
         self.type("-l", "q")
-        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=113\nrest: x\nrest=[x]")
+        self.assertEqual(self.what_cmd_shows_after(), f"{CLOSING_LINE}\nstatus=113\nrest: x\nrest=[x]")
 
     def test_ctrl_c_in_the_key_wait_is_the_key_and_cmd_goes_on(self):
         numbers = os.path.join(self.socket_dir.name, "numbers")
@@ -416,7 +416,7 @@ class ControlKeysInCmd(WineTerminal):
         report = windows_path(os.path.join(self.socket_dir.name, "modes"))
         self.start_in_cmd(f"{windows_path(KEY_WAIT_WATCH)} {report} - ctrl+c "
                           f"{windows_path(CALCULATOR)} < {windows_path(numbers)}")
-        self.assertEqual(self.what_cmd_shows_after(), "клавишу\nstatus=3\nrest: x\nrest=[x]")
+        self.assertEqual(self.what_cmd_shows_after(), f"{CLOSING_LINE}\nstatus=3\nrest: x\nrest=[x]")
 
 
 if __name__ == "__main__":
