@@ -5,18 +5,9 @@
 
 #include <vector>
 
-namespace {
+#include "key_press.h"
 
-INPUT_RECORD key(WORD virtual_key, wchar_t character, DWORD state, BOOL down = TRUE) {
-  INPUT_RECORD record{};
-  record.EventType = KEY_EVENT;
-  record.Event.KeyEvent.bKeyDown = down;
-  record.Event.KeyEvent.wRepeatCount = 1;
-  record.Event.KeyEvent.wVirtualKeyCode = virtual_key;
-  record.Event.KeyEvent.uChar.UnicodeChar = character;
-  record.Event.KeyEvent.dwControlKeyState = state;
-  return record;
-}
+namespace {
 
 INPUT_RECORD event(WORD type) {
   INPUT_RECORD record{};
@@ -36,17 +27,17 @@ int main() {
       event(MENU_EVENT),
       resize,
       mouse,
-      key('A', L'a', 0, FALSE),
-      key(VK_SHIFT, L'\0', SHIFT_PRESSED),
-      key(VK_CONTROL, L'\0', LEFT_CTRL_PRESSED),
-      key(VK_MENU, L'\0', LEFT_ALT_PRESSED),
-      key(VK_CAPITAL, L'\0', CAPSLOCK_ON),
-      key(VK_NUMLOCK, L'\0', NUMLOCK_ON),
-      key(VK_SCROLL, L'\0', SCROLLLOCK_ON),
-      key(VK_LWIN, L'\0', ENHANCED_KEY),
-      key('K', L'k', 0),
-      key('K', L'k', 0, FALSE),
-      key('Z', L'z', 0),
+      key_event('A', L'a', 0, FALSE),
+      key_event(VK_SHIFT, L'\0', SHIFT_PRESSED, TRUE),
+      key_event(VK_CONTROL, L'\0', LEFT_CTRL_PRESSED, TRUE),
+      key_event(VK_MENU, L'\0', LEFT_ALT_PRESSED, TRUE),
+      key_event(VK_CAPITAL, L'\0', CAPSLOCK_ON, TRUE),
+      key_event(VK_NUMLOCK, L'\0', NUMLOCK_ON, TRUE),
+      key_event(VK_SCROLL, L'\0', SCROLLLOCK_ON, TRUE),
+      key_event(VK_LWIN, L'\0', ENHANCED_KEY, TRUE),
+      key_event('K', L'k', 0, TRUE),
+      key_event('K', L'k', 0, FALSE),
+      key_event('Z', L'z', 0, TRUE),
   };
   const HANDLE input =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

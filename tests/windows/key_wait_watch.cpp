@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "child_process.h"
 #include "key_press.h"
 
 namespace {
@@ -23,27 +24,6 @@ BOOL WINAPI leave_ctrl_c_to_the_program(DWORD event) { return event == CTRL_C_EV
 void report(std::FILE* file, const char* name, DWORD mode) {
   std::fprintf(file, "%s=0x%lx\n", name, static_cast<unsigned long>(mode));
   std::fflush(file);
-}
-
-// The program with this process's standard handles and console.
-HANDLE start(const char* program) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  }
-  std::string command = std::string("\"") + program + "\"";
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return nullptr;
-  }
-  CloseHandle(process.hThread);
-  return process.hProcess;
 }
 
 bool has_ended(HANDLE process, DWORD milliseconds) {
@@ -67,7 +47,7 @@ int main(int argc, char** argv) {
   report(file, "caller", caller);
   SetConsoleCtrlHandler(leave_ctrl_c_to_the_program, TRUE);
 
-  const HANDLE program = start(argv[4]);
+  const HANDLE program = start_program(argv[4], GetStdHandle(STD_OUTPUT_HANDLE));
   if (program == nullptr) return 2;
   DWORD mode = caller;
   while (mode == caller && !has_ended(program, 1)) GetConsoleMode(input, &mode);

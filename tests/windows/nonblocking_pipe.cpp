@@ -7,7 +7,7 @@
 // nothing and says it succeeded. The exit code is the program's.
 #include <windows.h>
 
-#include <string>
+#include "child_process.h"
 
 namespace {
 
@@ -20,11 +20,6 @@ constexpr DWORD kPipeBytes = 128;
 // program that writes without waiting.
 constexpr DWORD kReadBytes = 16;
 constexpr DWORD kReadPauseMs = 5;
-
-HANDLE inheritable(HANDLE handle) {
-  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  return handle;
-}
 
 // The program's end, inheritable and non-blocking; `reader` gets the other.
 HANDLE nonblocking_pipe(HANDLE& reader) {
@@ -39,23 +34,6 @@ HANDLE nonblocking_pipe(HANDLE& reader) {
     return INVALID_HANDLE_VALUE;
   }
   return writer;
-}
-
-HANDLE start(const char* program, HANDLE output) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inheritable(GetStdHandle(STD_INPUT_HANDLE));
-  startup.hStdOutput = output;
-  startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
-  std::string command = std::string("\"") + program + "\"";
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return nullptr;
-  }
-  CloseHandle(process.hThread);
-  return process.hProcess;
 }
 
 // Until the program's end of the pipe is closed.
@@ -78,7 +56,7 @@ int main(int argc, char** argv) {
   HANDLE reader;
   const HANDLE writer = nonblocking_pipe(reader);
   if (writer == INVALID_HANDLE_VALUE) return 2;
-  const HANDLE program = start(argv[1], writer);
+  const HANDLE program = start_program(argv[1], writer);
   if (program == nullptr) return 2;
   CloseHandle(writer);
   if (!copy_slowly(reader)) return 2;
