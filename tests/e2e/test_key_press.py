@@ -14,7 +14,7 @@ import time
 import tty
 import unittest
 
-from c_library import has_signal, locale_encoding, sent_number, sent_stop
+from c_library import EMULATED, has_signal, locale_encoding, sent_number, sent_stop
 from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, Terminal, environment,
                      open_input, read_until_waiting, run_scripted, start)
 from keys import NO_TERMINAL, TABLE
@@ -46,6 +46,12 @@ ENDING_SIGNALS = [
     ] if has_signal(name)
 ]
 NO_FAULT_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+# qemu now and then dies of a SIGSEGV of its own as it ends a program by a
+# signal (SIGFPE: 4 times in 280 on a loaded machine, under qemu-ppc64le and
+# qemu-aarch64, never in 240 natively), saying nothing, where the program's
+# own SIGSEGV would have it say "uncaught target signal 11": under qemu such
+# an end is tried again, twice at most.
+EMULATOR_TRIES = 3
 
 # Signals that stop the process, and whether it gives the terminal back first
 # (SIGSTOP reaches no handler).
@@ -285,17 +291,26 @@ class KeyWait(unittest.TestCase):
         env = environment("ru_RU.UTF-8")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), NO_FAULT_HANDLERS]))
         for name in ENDING_SIGNALS:
-            with self.subTest(signal=name), Terminal() as terminal, \
-                    open_input(EXAMPLE_INPUT) as stdin:
+            with self.subTest(signal=name):
                 sig = sent_number(name)
                 if sig is None:
                     self.skipTest("the emulator does not pass this signal on")
-                before = terminal.mode()
-                with start_waiting(terminal, stdin, env=env) as process:
-                    self.assertNotEqual(terminal.mode(), before)
-                    os.kill(process.pid, sig)
-                    self.assertEqual(process.wait(timeout=DEADLINE), -sig)
-                self.assertEqual(terminal.mode(), before)
+                for _ in range(EMULATOR_TRIES if EMULATED else 1):
+                    status = self.wait_ended_by(sig, env)
+                    if status != -signal.SIGSEGV:
+                        break
+                self.assertEqual(status, -sig)
+
+    def wait_ended_by(self, sig, env):
+        """The status of a key wait that SIG ends, the terminal's mode put back."""
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            before = terminal.mode()
+            with start_waiting(terminal, stdin, env=env) as process:
+                self.assertNotEqual(terminal.mode(), before)
+                os.kill(process.pid, sig)
+                status = process.wait(timeout=DEADLINE)
+            self.assertEqual(terminal.mode(), before)
+        return status
 
     def stop_and_continue(self, name, gives_terminal_back):
         sig = sent_stop(name)
