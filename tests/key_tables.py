@@ -13,6 +13,7 @@ from pathlib import Path
 
 from keys import TABLE
 
+
 def markdown_rows(text):
     lines = text.splitlines()
     start = lines.index("| key | status |") + 2
