@@ -4,7 +4,7 @@
 # The changelog's signature lines name the maintainer the build is configured
 # with, in Debian's form "name <address>".
 if(NOT CALCULATOR_MAINTAINER MATCHES "^([^<>]*[^<> ]) <([^<> ]+@[^<> ]+)>$")
-  message(FATAL_ERROR "CALCULATOR_MAINTAINER is not \"name <address>\": ${CALCULATOR_MAINTAINER}")
+  message(FATAL_ERROR "CALCULATOR_MAINTAINER is not \"name <user@host>\": ${CALCULATOR_MAINTAINER}")
 endif()
 set(MAINTAINER_NAME "${CMAKE_MATCH_1}")
 set(MAINTAINER_ADDRESS "${CMAKE_MATCH_2}")
