@@ -174,8 +174,8 @@ def wait_until_stopped(pid):
 
 
 def wait_until_waiting_again(pid):
-    """Once a continued program has taken its handler's turn and waits again:
-    running from the continue on, it sleeps only in its read."""
+    """Once a continued program has run its handler and waits again: from the
+    continue on, it runs until it is back in its read."""
     deadline = time.monotonic() + DEADLINE
     while (state := process_state(pid)) != "S":
         if state in ("Z", "X"):
