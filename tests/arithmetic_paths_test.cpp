@@ -82,10 +82,7 @@ TEST(ArithmeticPaths, GiveTheConstructedRoundingResults) {
     for (const auto& [arithmetic, result] :
          {std::pair{"x87", apply<X87>(test)}, std::pair{"portable", apply<Portable>(test)}}) {
       const std::string by = std::string(test.name) + ", by the " + arithmetic + " arithmetic: ";
-      EXPECT_TRUE(same_bits(by + part_of(test.operation, false, test.a, test.b), result.re,
-                            test.expected.re));
-      EXPECT_TRUE(same_bits(by + part_of(test.operation, true, test.a, test.b), result.im,
-                            test.expected.im));
+      EXPECT_TRUE(same_result(by, test.operation, test.a, test.b, result, test.expected));
     }
   }
 }

@@ -24,8 +24,7 @@ TEST_P(Operations, GiveTheExactlyRoundedResult) {
   const Complex a = test.a, b = test.b;
   const Complex result = apply<ChosenByTheBuild>(test);
   // The same bits: the same value, and zeros of the same sign.
-  EXPECT_TRUE(same_bits(part_of(test.operation, false, a, b), result.re, test.expected.re));
-  EXPECT_TRUE(same_bits(part_of(test.operation, true, a, b), result.im, test.expected.im));
+  EXPECT_TRUE(same_result("", test.operation, a, b, result, test.expected));
   EXPECT_TRUE(a.re == test.a.re && a.im == test.a.im && b.re == test.b.re && b.im == test.b.im);
 }
 

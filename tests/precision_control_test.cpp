@@ -46,8 +46,7 @@ TEST_P(UnderPrecisionControl, TheProductStillRoundsThrough64Bits) {
   const x87::ControlWord after = x87::control_word();
   x87::set_control_word(saved_);
 
-  EXPECT_TRUE(same_bits(part_of('*', false, a, b), product.re, 1 + 0x1p-10f + 0x1p-23f));
-  EXPECT_TRUE(same_bits(part_of('*', true, a, b), product.im, 0x1p-29f + 0x1p-40f));
+  EXPECT_TRUE(same_result("", '*', a, b, product, {1 + 0x1p-10f + 0x1p-23f, 0x1p-29f + 0x1p-40f}));
   EXPECT_EQ(after, caller);
 }
 

@@ -175,8 +175,7 @@ TEST(Precision, TheConstructedRoundingCasesExpectWhatMpfrGives) {
     }
     // MPFR's value first: where they differ, the case expects the wrong one.
     const std::string by_mpfr = std::string(test.name) + ", by MPFR: ";
-    EXPECT_TRUE(same_bits(by_mpfr + part_of(test.operation, false, a, b), re, test.expected.re));
-    EXPECT_TRUE(same_bits(by_mpfr + part_of(test.operation, true, a, b), im, test.expected.im));
+    EXPECT_TRUE(same_result(by_mpfr, test.operation, a, b, {re, im}, test.expected));
   }
 }
 

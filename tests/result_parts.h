@@ -45,3 +45,19 @@ inline testing::AssertionResult same_bits(const std::string& part, float actual,
   return testing::AssertionFailure()
          << part << ": " << hex(actual) << " instead of " << hex(expected);
 }
+
+// Whether both parts of `operation` on a and b have the bits expected of
+// them; where not, each wrong part on a line of its own, after `by` (who
+// computed it), so that no caller can name one part for the other.
+inline testing::AssertionResult same_result(const std::string& by, char operation, Complex a,
+                                            Complex b, Complex actual, Complex expected) {
+  const testing::AssertionResult re =
+      same_bits(by + part_of(operation, false, a, b), actual.re, expected.re);
+  const testing::AssertionResult im =
+      same_bits(by + part_of(operation, true, a, b), actual.im, expected.im);
+  if (re && im) return testing::AssertionSuccess();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  if (!re) failure << re.message() << (im ? "" : "\n");
+  if (!im) failure << im.message();
+  return failure;
+}

@@ -3,8 +3,10 @@
 import contextlib
 import fcntl
 import os
+import select
 import signal
 import subprocess
+import termios
 import time
 import unittest
 
@@ -13,7 +15,7 @@ from harness import (CALCULATOR_COMMAND, CLOSING, DEADLINE, EXAMPLE_INPUT, EXAMP
                      HEADINGS, LABELS, PROMPT, SECOND, SEPARATOR, Terminal, dialogue, open_input,
                      read_all, read_until_waiting, run_scripted, start)
 from keys import NO_TERMINAL
-from sessions import processor_time
+from sessions import process_fields, processor_time
 
 # Each in the set that the C library gives it: on musl, whose locales are
 # UTF-8 only, every one but C is UTF-8.
@@ -118,6 +120,62 @@ def nearly_full_non_blocking_pipe(room):
     if os.write(writer, bytes(held)) != held:
         raise AssertionError("the pipe took less than it can hold")
     return reader, writer, held
+
+
+def full_raw_non_blocking_terminal(terminal, beyond):
+    """The terminal opened anew for writing, non-blocking, as a parent that
+    shares it may leave it, without output processing, as `stty raw` leaves
+    it, and written to until it is no longer writable, and `beyond` bytes
+    more: the descriptor, and how many bytes its queue holds."""
+    mode = terminal.mode()
+    mode[1] &= ~termios.OPOST
+    termios.tcsetattr(terminal.slave, termios.TCSANOW, mode)
+    writer = os.open(terminal.slave_name, os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    held = 0
+    while select.select([], [writer], [], 0)[1]:
+        held += os.write(writer, b"." * 512)
+    if beyond:
+        held += os.write(writer, b"." * beyond)
+    return writer, held
+
+
+def wait_until_asleep(process):
+    """Once the program sleeps, as it does only where its output has no room."""
+    deadline = time.monotonic() + DEADLINE
+    while process_fields(process.pid)[0] != "S":
+        if process.poll() is not None or time.monotonic() > deadline:
+            raise AssertionError("the program never waited for room on the terminal")
+        time.sleep(0.002)
+
+
+# How far past "not writable" the terminal is filled before the program
+# starts: where its queue ends, and so which of the program's writes splits.
+FILLED_BEYOND = [0, 128, 256, 384]
+
+
+class SplitOutput(unittest.TestCase):
+    def test_a_terminal_that_takes_part_of_a_write_gets_the_rest(self):
+        # Linux takes nearly a kilobyte more into a terminal that select()
+        # calls full, and then part of a write: the program's output splits
+        # there, and the rest follows once the terminal is read.
+        for beyond in FILLED_BEYOND:
+            with self.subTest(beyond=beyond):
+                self.check_whole_output(beyond)
+
+    def check_whole_output(self, beyond):
+        with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
+            writer, held = full_raw_non_blocking_terminal(terminal, beyond)
+            try:
+                process = start(terminal, stdin=stdin, stdout=writer)
+            finally:
+                os.close(writer)
+            with process:
+                wait_until_asleep(process)
+                screen = terminal.read_until(CLOSING.encode())
+                terminal.wait_until_raw(process)
+                terminal.type(b"q")
+                self.assertEqual(process.wait(timeout=DEADLINE), ord("q"))
+        self.assertEqual(screen[held:], dialogue(EXAMPLE_RESULTS).encode())
 
 
 class InteractiveRun(unittest.TestCase):

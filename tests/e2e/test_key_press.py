@@ -62,6 +62,18 @@ STOPS = [
     ("SIGSTOP", False),
 ]
 
+# One field of the terminal's raw mode changed by another program while the
+# key wait is stopped (stty's arguments), one for each field that the program
+# compares, and a key whose value or echo would show the change left in place.
+# The character size is not among them: Linux keeps a pseudo-terminal at
+# eight bits, and refuses `stty cs7`.
+CHANGED_WHILE_STOPPED = [
+    ("echo", "й".encode(), 169),
+    ("min 0", "й".encode(), 169),
+    ("time 1", "й".encode(), 169),
+    ("icrnl", b"\r", 13),
+]
+
 # Several bytes at once at the prompt: the first key counts, the rest is dropped.
 BURSTS = [
     ("a paste with a line end", b"qecho LEAKED\r", 113),
@@ -159,6 +171,18 @@ def wait_until_stopped(pid):
         if time.monotonic() > deadline:
             raise AssertionError(f"the program never stopped (state {process_state(pid)})")
         time.sleep(0.005)
+
+
+def wait_until_waiting_again(pid):
+    """Once a continued program has run its handler and waits again: from the
+    continue on, it runs until it is back in its read."""
+    deadline = time.monotonic() + DEADLINE
+    while (state := process_state(pid)) != "S":
+        if state in ("Z", "X"):
+            raise AssertionError("the program ended instead of waiting for the key")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the program never waited again (state {state})")
+        time.sleep(0.002)
 
 
 @contextlib.contextmanager
@@ -348,6 +372,26 @@ class KeyWait(unittest.TestCase):
             if gives_terminal_back:
                 with self.subTest(signal=name), ignored(signal.SIGCONT):
                     self.stop_and_continue(name, gives_terminal_back)
+
+    def test_a_mode_changed_while_stopped_is_made_raw_again(self):
+        # SIGSTOP reaches no handler, so the program's raw mode is still on
+        # the terminal for another program to change; the continue finds it
+        # changed in one field only.
+        for change, key, status in CHANGED_WHILE_STOPPED:
+            with self.subTest(stty=change), Terminal() as terminal, \
+                    open_input(EXAMPLE_INPUT) as stdin, start_waiting(terminal, stdin) as process:
+                raw = terminal.mode()
+                os.kill(process.pid, signal.SIGSTOP)
+                wait_until_stopped(process.pid)
+                subprocess.run(["stty", *change.split()], stdin=terminal.slave, check=True)
+                changed = terminal.mode()
+                os.kill(process.pid, signal.SIGCONT)
+                wait_until_waiting_again(process.pid)
+                self.assertEqual(terminal.mode(), raw, "raw mode again")
+                terminal.type(key)
+                self.assertEqual(process.wait(timeout=DEADLINE), status)
+                self.assertEqual(terminal.drain(), b"\r\n", "no echo, only the line end")
+                self.assertEqual(terminal.mode(), changed, "the mode the other program left")
 
     def test_keys_typed_while_stopped_stay_for_the_shell_when_a_signal_ends_the_program(self):
         with Terminal() as terminal, open_input(EXAMPLE_INPUT) as stdin:
