@@ -121,8 +121,10 @@ def example_faults(name, rows, language, windows):
     faults = []
     pattern = _example_pattern(language)
     for row in rows:
-        text = re.sub(r"\s*\([^()]*\)", "", " ".join(row))
-        for match in pattern.finditer(text):
+        # Each column on its own, so that a row's key and its value are not
+        # taken for an example: the table's check holds them.
+        texts = [re.sub(r"\s*\([^()]*\)", "", column) for column in row]
+        for match in (match for text in texts for match in pattern.finditer(text)):
             key, given = match.group("key") or match.group("key2"), int(match.group("value") or match.group("value2"))
             if given != key_value(match, windows):
                 faults.append(f"{name}: {key} is given {given}, where it gives {key_value(match, windows)}: "
