@@ -92,16 +92,20 @@ ONE_KEY = {"the space bar", "Enter", "Escape", "Tab", "Backspace", "the numero s
 _NUMBER = r"-?\d+"
 
 
-def _example_pattern(language):
+def example_pattern(language, prose=False):
     """A key and its value as a row gives them for example: `q — 113`, `q 113`,
     `q gives 113`, `113 for q`, where the key is one that the table names,
-    Ctrl with a character, or one character."""
+    Ctrl with a character, or one character. In prose, where one letter may be
+    a word and two numbers a number typed, a key of one character is quoted
+    (`q`), and a word or a dash stands between it and its value."""
     def key(group):
         names = [f"(?P<{group}{index}>{key.english if language == 'en' else key.russian})"
                  for index, key in enumerate(TABLE) if key.name in ONE_KEY]
-        return "|".join(names + [r"Ctrl\+\S(?=[\s,;.]|$)", r"(?<!\S)[^\s—–](?=[\s,;.]|$)"])
+        character = r"`[^`\s]`" if prose else r"(?<!\S)[^\s—–](?=[\s,;.]|$)"
+        return "|".join(names + [r"Ctrl\+\S(?=[\s,;.]|$)", character])
 
-    return re.compile(rf"(?P<key>{key('a')})\s*(?:—|gives|даёт)?\s+(?P<value>{_NUMBER})(?![\w–])"
+    between = r"\s*(?:—|gives|даёт)\s+" if prose else r"\s*(?:—|gives|даёт)?\s+"
+    return re.compile(rf"(?P<key>{key('a')}){between}(?P<value>{_NUMBER})(?![\w–])"
                       rf"|(?<![\w–])(?P<value2>{_NUMBER})\s+(?:for|для)\s+(?P<key2>{key('b')})", re.IGNORECASE)
 
 
@@ -112,14 +116,14 @@ def key_value(match, windows):
         if group[0] in "ab" and group[1:].isdigit() and text:
             key = TABLE[int(group[1:])]
             return key.windows if windows else key.posix
-    key = match.group("key") or match.group("key2")
+    key = (match.group("key") or match.group("key2")).strip("`")
     byte = ord(key[-1].upper()) & 0x1F if key.startswith("Ctrl+") else key.encode("cp866", "replace")[0]
     return byte - 256 if windows and byte > 127 else byte
 
 
 def example_faults(name, rows, language, windows):
     faults = []
-    pattern = _example_pattern(language)
+    pattern = example_pattern(language)
     for row in rows:
         # Each column on its own, so that a row's key and its value are not
         # taken for an example: the table's check holds them.
