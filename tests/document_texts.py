@@ -34,6 +34,11 @@ class Document:
     quotes: list = field(default_factory=list)
     headings: set = field(default_factory=set)
     transcripts: list = field(default_factory=list)
+    # (section, text) for each paragraph of prose.
+    paragraphs: list = field(default_factory=list)
+    # (section, text, description) for each entry of a list: a manual page's
+    # tagged paragraph (.TP), a display line's text with what follows it.
+    entries: list = field(default_factory=list)
 
     def add_quotes(self, section, texts):
         for text in texts:
@@ -92,6 +97,7 @@ def markdown(name, text):
             if paragraph.strip():
                 quotes = re.findall(r"`([^`]+)`", paragraph) + quoted(paragraph)
                 document.add_quotes(section, quotes)
+                document.paragraphs.append((section, paragraph))
                 blocks.append(Paragraph(paragraph, keys_named(quotes)))
     document.transcripts = with_prose(blocks)
     return document
@@ -151,15 +157,19 @@ def roff(name, text):
     (.EX) whose first line is a shell prompt's command."""
     page = Roff(text)
     document = Document(name)
-    blocks, section, example, paragraph, bold = [], None, None, [], []
+    blocks, section, example, paragraph, bold, tagged = [], None, None, [], [], [False]
 
     def end_paragraph():
         if paragraph:
             prose = " ".join(paragraph)
             document.add_quotes(section, quoted(prose))
+            document.paragraphs.append((section, prose))
             blocks.append(Paragraph(prose, keys_named(bold)))
+            if tagged[0]:
+                document.entries.append((section, " ".join(paragraph[0].split()), " ".join(paragraph[1:])))
         paragraph.clear()
         bold.clear()
+        tagged[0] = False
 
     for line in page.lines:
         if line.startswith('.\\"') or line.startswith((".if ", ".ds ")):
@@ -169,6 +179,7 @@ def roff(name, text):
             continue
         if line.split(" ", 1)[0] in _ROFF_BREAKS:
             end_paragraph()
+            tagged[0] = line.startswith(".TP")
         if line == ".EX":
             example = []
         elif line == ".EE":
@@ -204,6 +215,8 @@ def plain(name, text, dialogue_sections):
 
     def end_section():
         document.add_quotes(section, quoted("\n".join(prose)))
+        document.paragraphs += [(section, paragraph) for paragraph in re.split(r"\n\s*\n", "\n".join(prose))
+                                if paragraph.strip()]
         prose.clear()
 
     for line, underline in zip(lines, lines[1:] + [""]):
@@ -212,7 +225,14 @@ def plain(name, text, dialogue_sections):
             section = line
             document.headings.add(line)
         elif section in dialogue_sections and line.startswith("    ") and line.strip():
-            document.add_quotes(section, [re.split(r"\s{2,}", line.strip())[0]])
+            text, _, description = line.strip().partition("  ")
+            if len(line) - len(line.lstrip()) > 8 and document.entries:
+                # A line with its first column empty goes on with the one before.
+                last = document.entries[-1]
+                document.entries[-1] = (last[0], last[1], f"{last[2]} {line.strip()}")
+                continue
+            document.add_quotes(section, [text])
+            document.entries.append((section, text, description.strip()))
         else:
             prose.append(line)
     end_section()

@@ -5,7 +5,9 @@ its body that do so, and every transcript of a run is replayed: its numbers
 typed (or its command's input piped) into the program in a pseudo-terminal,
 the key that the prose around it names pressed, and the terminal's lines and
 the exit status compared with the transcript's, as is any status that prose
-gives the key.
+gives the key. Every other status the prose gives, and what each entry of a
+list of texts says its text is, are held to runs of the program as well
+(document_claims.py).
     CALCULATOR=program python3 documents.py source-dir
 (with tests/e2e on PYTHONPATH; ctest sets both)."""
 
@@ -19,6 +21,7 @@ from dataclasses import dataclass
 from functools import partial
 from pathlib import Path
 
+import document_claims
 import document_texts
 from harness import CALCULATOR_COMMAND, DEADLINE, Terminal, environment, start
 from program_texts import TEXTS
@@ -44,13 +47,16 @@ OTHER_RUSSIAN = {"программа завершена по CTRL+C", "Кири�
 class Entry:
     """A document held to the program: its file (and the part of it between
     two lines, where a file holds two), how it is read, the sections that
-    list the dialogue's texts (none where it lists none), and whether it
-    shows a run."""
+    list the dialogue's texts (none where it lists none), whether it shows a
+    run, its language, and the sections that are of the Windows program
+    (True: all)."""
     path: str
     read: object
     lists_in: tuple = ()
     shows_run: bool = True
     part: tuple = ()
+    language: str = "en"
+    windows_in: object = ()
 
     def name(self):
         return f"{self.path}, {self.part[0]}" if self.part else self.path
@@ -69,15 +75,15 @@ README_TXT_RU = ("Что спрашивает программа", "Заверш
 README_TXT_EN = ("What it asks", "The closing key")
 
 DOCUMENTS = [
-    Entry("README.md", document_texts.markdown),
-    Entry("README.ru.md", document_texts.markdown),
+    Entry("README.md", document_texts.markdown, windows_in=("On Windows",)),
+    Entry("README.ru.md", document_texts.markdown, language="ru"),
     Entry("man/complex-calculator.1", document_texts.roff, ("The dialogue",)),
-    Entry("man/ru/complex-calculator.1", document_texts.roff, ("Диалог",)),
+    Entry("man/ru/complex-calculator.1", document_texts.roff, ("Диалог",), language="ru"),
     Entry("packaging/windows/README.txt", partial(document_texts.plain, dialogue_sections=README_TXT_RU),
           README_TXT_RU, shows_run=False,
-          part=("in Russian", "КОМПЛЕКСНЫЙ КАЛЬКУЛЯТОР", "\nCOMPLEX CALCULATOR")),
+          part=("in Russian", "КОМПЛЕКСНЫЙ КАЛЬКУЛЯТОР", "\nCOMPLEX CALCULATOR"), language="ru", windows_in=True),
     Entry("packaging/windows/README.txt", partial(document_texts.plain, dialogue_sections=README_TXT_EN),
-          README_TXT_EN, shows_run=False, part=("in English", "\nCOMPLEX CALCULATOR", None)),
+          README_TXT_EN, shows_run=False, part=("in English", "\nCOMPLEX CALCULATOR", None), windows_in=True),
 ]
 
 
@@ -98,8 +104,10 @@ def transcript_faults(document, shows_run):
     return [fault for transcript in document.transcripts for fault in replay(document.name, transcript)]
 
 
-def document_faults(document, lists_in=(), shows_run=True):
-    return quote_faults(document, lists_in) + transcript_faults(document, shows_run)
+def document_faults(document, lists_in=(), shows_run=True, language="en", windows_in=()):
+    return (quote_faults(document, lists_in) + transcript_faults(document, shows_run)
+            + document_claims.list_faults(document, lists_in, PROGRAM_TEXTS)
+            + document_claims.prose_faults(document, language, windows_in))
 
 
 def prose_faults(name, transcript, status):
@@ -193,7 +201,7 @@ def main(source):
     faults, replayed = [], 0
     for entry in DOCUMENTS:
         document = entry.document(source)
-        faults += document_faults(document, entry.lists_in, entry.shows_run)
+        faults += document_faults(document, entry.lists_in, entry.shows_run, entry.language, entry.windows_in)
         replayed += len(document.transcripts)
     print("\n".join(faults) or f"the documents quote the program's texts, and {replayed} transcripts "
                                "are what the program shows")

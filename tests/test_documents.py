@@ -31,6 +31,10 @@ Six numbers from a pipe:
 
 At the end `q` was pressed. Its code, 113, is the exit status.
 
+Ctrl+C typed while the numbers are asked for ends the run with status 130
+(Ctrl+\\, the quit signal, with 131). SIGPIPE ends it with 141. Enter — 13,
+and `й` gives 169.
+
 ## The texts
 
 {TEXT_LIST}
@@ -56,6 +60,25 @@ BROKEN = [
     ("key in the prose", [("`q` was pressed", "`r` was pressed")], "with the key r ends with 114, not 113"),
     ("no key in the prose", [("`q` was pressed", "q was pressed")], "names no key, not the one key pressed"),
     ("two keys in the prose", [("`q` was pressed", "`q` or `r` was pressed")], "names the keys q, r"),
+    ("status word in Russian", [("is the exit status.", "is the exit status. Код — 114.")],
+     "the prose gives the key q the status 114"),
+    ("status word in Russian, another", [("is the exit status.", "is the exit status. Статус — 114.")],
+     "the prose gives the key q the status 114"),
+    ("a status above 127", [("Its code, 113,", "Its code, 200,")], "the prose gives the key q the status 200"),
+    ("the status 255", [("Its code, 113,", "Its code, 255,")], "the prose gives the key q the status 255"),
+    ("the key without a status word", [("is the exit status.", "is the exit status. After `q` the shell shows 114.")],
+     "the prose gives the key q the status 114"),
+    ("a text quoted outside the list", [(f"`{CLOSING}`\n", ""), ("At the end", f"After `{CLOSING}`")],
+     f"does not list the text «{CLOSING}» in The texts"),
+    ("Ctrl+C's status", [("status 130", "status 131")],
+     "the prose gives Ctrl+C at a number prompt the status 131, the program 130"),
+    ("Ctrl+\\'s status", [("with 131", "with 130")],
+     "the prose gives Ctrl+\\ at a number prompt the status 130, the program 131"),
+    ("SIGPIPE's status", [("with 141", "with 142")],
+     "the prose gives a pipe whose reader has gone the status 142, the program 141"),
+    ("a key's value in prose", [("Enter — 13", "Enter — 12")], "the prose gives Enter the value 12, where it gives 13"),
+    ("a character's value in prose", [("`й` gives 169", "`й` gives 168")],
+     "the prose gives `й` the value 168, where it gives 169"),
 ]
 
 
@@ -87,6 +110,42 @@ class DocumentChecks(unittest.TestCase):
         document = document_texts.roff("page", cut)
         self.assertEqual(documents.quote_faults(document, ("The dialogue",)),
                          [f"page: does not list the text «{CLOSING}» in The dialogue"])
+
+    def test_a_manual_page_says_what_each_text_is(self):
+        # Each change to the English page's list of texts, and the fault it gives.
+        heading = documents.TEXTS["kSumHeading"].strip()
+        cases = [
+            ("the stage", "the heading of the first stage", "the heading of the second stage",
+             [f"the entry of «{heading}» calls it the text of stage 2, the run shows it in stage 1"]),
+            ("the operation", "first stage, the sum;", "first stage, the product;",
+             [f"the entry of «{heading}» names the operation «product»"]),
+            ("the label", "the label\n\\*[sum-result]", "the label\n\\*[product-result]",
+             [f"the entry of «{heading}» names «{documents.TEXTS['kProductLabel'].strip()}», "
+              "which its stage does not show"]),
+        ]
+        page = (SOURCE / "man/complex-calculator.1").read_text("utf-8")
+        for case, old, new, faults in cases:
+            with self.subTest(case=case):
+                self.assertIn(old, page)
+                document = document_texts.roff("page", page.replace(old, new, 1))
+                found = documents.document_claims.list_faults(document, ("The dialogue",), documents.PROGRAM_TEXTS)
+                self.assertEqual(len(found), len(faults), found)
+                for fault, message in zip(found, faults):
+                    self.assertIn(message, fault)
+
+    def test_swapped_headings_in_a_manual_page_fail(self):
+        page = (SOURCE / "man/complex-calculator.1").read_text("utf-8")
+        swapped = (page.replace(".TP\n\\*[sum]\n", ".TP\n\\*[x]\n").replace(".TP\n\\*[difference]\n", ".TP\n\\*[sum]\n")
+                   .replace(".TP\n\\*[x]\n", ".TP\n\\*[difference]\n"))
+        self.assertNotEqual(swapped, page)
+        document = document_texts.roff("page", swapped)
+        faults = documents.document_claims.list_faults(document, ("The dialogue",), documents.PROGRAM_TEXTS)
+        for heading in ("kSumHeading", "kDifferenceHeading"):
+            self.assertTrue(any(f"«{documents.TEXTS[heading].strip()}» calls it" in fault for fault in faults), faults)
+
+    def test_roman_words_of_rb_are_not_keys(self):
+        page = ".SH EXAMPLES\nPress\n.RB ( q )\nat the end.\n.PP\n.EX\n$ true\n.EE\n"
+        self.assertEqual(document_texts.roff("page", page).transcripts[0].keys, ["q"])
 
 
 # Declarations of texts.h that the tests cannot read whole.
@@ -121,6 +180,14 @@ class ProgramTexts(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, "kClosing is not made of u8 literals alone"):
                     self.read('inline constexpr auto kSumLabel = text(u8"a");\n'
                               f"inline constexpr auto kClosing = {initializer};\n")
+
+    def test_a_comment_mark_within_a_literal_is_text(self):
+        texts = self.read('inline constexpr auto kClosing = text(u8"a // b /* c */");\n')
+        self.assertEqual(texts, {"kClosing": "a // b /* c */"})
+
+    def test_no_texts_found_is_said(self):
+        with self.assertRaisesRegex(ValueError, "no texts found"):
+            self.read("// nothing here\n")
 
     def test_a_brace_initialised_text_is_refused(self):
         with self.assertRaisesRegex(ValueError, "kClosing is not made of u8 literals alone"):
