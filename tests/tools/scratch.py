@@ -16,7 +16,7 @@ import unittest
 
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+sys.path.append(os.path.join(SOURCE_DIR, "tests", "e2e"))
 from sessions import KILL_WAIT, Session, process_fields  # noqa: E402
 
 # What the tests still running have made, by the test: unittest skips their
