@@ -1,7 +1,8 @@
 """The build folder that tools/build-package and tools/make-zip make afresh, in
 a scratch tree with no project, so that each stops soon after making it: a
-folder that they did not make and that holds anything is refused and kept,
-whatever it holds; a missing, an empty or a marked one is made afresh."""
+folder that they did not make and that holds anything, or a file in its place,
+is refused and kept, whatever it holds; a missing, an empty or a marked one is
+made afresh, and so is one that they made before they marked theirs."""
 
 import os
 import unittest
@@ -11,6 +12,11 @@ import scratch
 MARK = ".made-by-tools-build-package-or-make-zip"
 # Each tool's arguments before the folder.
 TOOLS = {"build-package": [], "make-zip": ["windows"]}
+# The lines of CMake's cache that tell a folder that the tools made before
+# they marked theirs: CMake run on the tree ({tree}), with the C++ flags that
+# map the build folder's own path ({folder}) away.
+OLD_CACHE = ("CMAKE_CXX_FLAGS:STRING=-O2 -ffile-prefix-map={tree}=. -ffile-prefix-map={folder}=.\n"
+             "CMAKE_HOME_DIRECTORY:INTERNAL={tree}\n")
 
 
 def files_in(folder):
@@ -27,32 +33,50 @@ class BuildFolder(unittest.TestCase):
                            env={"SOURCE_DATE_EPOCH": "1766275200"})
 
     def test_a_folder_that_they_did_not_make_is_refused_and_kept(self):
-        # A CMake build folder of another project passes for none of theirs.
-        held = ({"notes.txt": "kept\n"},
-                {"CMakeCache.txt": "# another project's\n", "sub/more.txt": "kept too\n"})
+        other = os.path.join(self.tree, "other")
+        held = {
+            "a file": {},
+            "notes": {"notes.txt": "kept\n"},
+            # A CMake build folder of another project passes for none of theirs.
+            "another project's build": {"CMakeCache.txt": "# another project's\n", "sub/more.txt": "kept too\n"},
+            "this tree's build, by hand": {"CMakeCache.txt": f"CMAKE_HOME_DIRECTORY:INTERNAL={self.tree}\n"},
+            "their build of another tree": {"CMakeCache.txt": OLD_CACHE.replace("{tree}", other)},
+            "their build of another folder": {"CMakeCache.txt": OLD_CACHE.replace("{folder}", other)},
+        }
         for tool in TOOLS:
-            for files in held:
-                with self.subTest(tool=tool, files=sorted(files)):
-                    folder = os.path.join(self.tree, "kept-" + tool + str(len(files)))
+            for case, files in held.items():
+                with self.subTest(tool=tool, case=case):
+                    folder = os.path.join(self.tree, f"kept-{tool}-{case.replace(' ', '-')}")
+                    if not files:
+                        scratch.write(self.tree, folder, "a file, not a folder\n")
                     for path, text in files.items():
-                        scratch.write(folder, path, text)
+                        scratch.write(folder, path, text.format(tree=self.tree, folder=folder))
                     status, output = self.make(tool, folder)
                     self.assertEqual(status, 1, output)
-                    self.assertIn(f"{tool}: {folder} is neither empty nor a build folder that"
-                                  " tools/build-package or tools/make-zip made; name a new one", output)
-                    self.assertEqual(files_in(folder), sorted(files))
+                    self.assertIn(f"{tool}: {folder} is neither empty nor a build folder that tools/build-package"
+                                  " or tools/make-zip made; move it away, or name another folder", output)
+                    if files:
+                        self.assertEqual(files_in(folder), sorted(files))
+                    else:
+                        with open(folder) as file:
+                            self.assertEqual(file.read(), "a file, not a folder\n")
 
-    def test_a_missing_an_empty_or_a_marked_folder_is_made_afresh(self):
+    def test_a_missing_an_empty_a_marked_or_an_older_folder_of_theirs_is_made_afresh(self):
+        def made_before_the_mark(folder):
+            scratch.write(folder, "CMakeCache.txt", OLD_CACHE.format(tree=self.tree, folder=folder))
+            scratch.write(folder, "old/made.txt", "made before\n")
+
         folders = {"missing": lambda folder: None, "empty": os.makedirs,
                    "marked": lambda folder: (scratch.write(folder, MARK, "made\n"),
-                                             scratch.write(folder, "old/made.txt", "made before\n"))}
+                                             scratch.write(folder, "old/made.txt", "made before\n")),
+                   "made before the mark": made_before_the_mark}
         for tool in TOOLS:
             for kind, make_folder in folders.items():
                 with self.subTest(tool=tool, folder=kind):
-                    folder = os.path.join(self.tree, f"{kind}-{tool}")
+                    folder = os.path.join(self.tree, f"{kind.replace(' ', '-')}-{tool}")
                     make_folder(folder)
                     status, output = self.make(tool, folder)
-                    self.assertNotIn("name a new one", output)
+                    self.assertNotIn("move it away", output)
                     self.assertIn(MARK, os.listdir(folder), output)
                     self.assertNotIn("old", os.listdir(folder))
 

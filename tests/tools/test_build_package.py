@@ -46,5 +46,20 @@ class FileTimes(unittest.TestCase):
                 self.assertEqual(file_times(deb), {epoch})
 
 
+@scratch.needs("dpkg-parsechangelog", "dpkg-buildflags")
+class OlderFolder(unittest.TestCase):
+    def test_a_folder_it_made_before_it_marked_its_own_is_made_afresh(self):
+        tree = scratch.tree(self, "tools/build-package", "tools/build-folder.sh", files=PROJECT)
+        build = os.path.join(tree, "build-package")
+        self.assertEqual(scratch.run(["tools/build-package", build], cwd=tree)[0], 0)
+        # As it was left by the tool before it marked its folders.
+        os.remove(os.path.join(build, ".made-by-tools-build-package-or-make-zip"))
+        scratch.write(build, "old/made.txt", "made before\n")
+        status, output = scratch.run(["tools/build-package", build], cwd=tree)
+        self.assertEqual(status, 0, output)
+        self.assertFalse(os.path.exists(os.path.join(build, "old")))
+        self.assertEqual(len(glob.glob(os.path.join(build, "*.deb"))), 1)
+
+
 if __name__ == "__main__":
     unittest.main()

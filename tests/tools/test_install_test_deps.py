@@ -21,10 +21,16 @@ LOCALES = ["ru_RU.UTF-8", "ru_RU.KOI8-R", "ru_RU.CP1251", "ru_RU.IBM866"]
 ARCHITECTURES = ["arm64", "armel", "armhf", "i386", "mips64el", "mipsel", "ppc64el", "s390x"]
 
 STUBS = {
-    # dpkg-query -W -f='${Status}' PACKAGE
+    # dpkg-query -W -f='${Status}' PACKAGE: a package that dpkg knows of
+    # but that is not installed (world/states: PACKAGE STATUS) is said so.
     "stubs/dpkg-query": """
-        grep -qxF -- "${!#}" "$world/installed" 2>/dev/null || exit 1
-        printf 'install ok installed'
+        if grep -qxF -- "${!#}" "$world/installed" 2>/dev/null; then
+          printf 'install ok installed'
+        else
+          state=$(sed -n "s/^${!#} //p" "$world/states" 2>/dev/null)
+          [[ -n $state ]] || exit 1
+          printf '%s' "$state"
+        fi
         """,
     "stubs/dpkg": """
         case $1 in
@@ -33,14 +39,15 @@ STUBS = {
           *) exit 99 ;;
         esac
         """,
-    # Packages of another architecture are found only once dpkg knows it.
+    # Packages of another architecture are found only once the lists were
+    # fetched with dpkg knowing it.
     "stubs/apt-get": """
         echo "$*" >>"$world/apt-get"
-        [[ $1 != update ]] || exit 0
+        if [[ $1 == update ]]; then cp "$world/architectures" "$world/lists" 2>/dev/null || true; exit 0; fi
         [[ $1 == install ]] || exit 99
         for package in "${@:2}"; do
           [[ $package != -* ]] || continue
-          if [[ $package == *:* ]] && ! grep -qx "${package#*:}" "$world/architectures" 2>/dev/null; then
+          if [[ $package == *:* ]] && ! grep -qx "${package#*:}" "$world/lists" 2>/dev/null; then
             echo "E: Unable to locate package $package" >&2
             exit 100
           fi
@@ -52,10 +59,16 @@ STUBS = {
         [[ $1 == charmap ]] || exit 99
         if [[ -e $world/locales/$LC_ALL ]]; then echo "${LC_ALL#*.}"; else echo ANSI_X3.4-1968; fi
         """,
-    # localedef -i ru_RU -f CHARSET NAME
+    # localedef -i ru_RU -f CHARSET NAME, which exits 1 as the real one does
+    # on a mere warning, and makes none of those in world/unmakeable.
     "stubs/localedef": """
+        if grep -qxF -- "${!#}" "$world/unmakeable" 2>/dev/null; then
+          echo "localedef: cannot make ${!#}" >&2
+          exit 4
+        fi
         mkdir -p "$world/locales"
         touch "$world/locales/${!#}"
+        exit 1
         """,
     # As where dpkg-dev is not installed.
     "stubs/dpkg-architecture": """
@@ -140,7 +153,7 @@ class WithoutRoot(Machine):
     def test_the_sentence_names_who_needs_it_and_the_command(self):
         musl = [line for line in self.printed("musl") if " " not in line and line != "zig"]
         self.have("clang-format", "shellcheck", *musl, locales=LOCALES)
-        apt = "apt-get install --no-install-recommends"
+        apt = "apt-get update && apt-get install --no-install-recommends"
         cases = [
             (["fuzz"], "the suite fuzz needs what is not installed here: the packages "
              f"clang libclang-rt-14-dev; as root, run: {apt} clang libclang-rt-14-dev"),
@@ -162,6 +175,15 @@ class WithoutRoot(Machine):
         self.assertRegex(err, r"\Ainstall-test-deps: every suite needs what is not installed here: the packages "
                          r"[^,]+, dpkg's architectures [^,]+ and Zig \(tools/install-zig\); "
                          r"as root, run: tools/install-test-deps\n\Z")
+
+    def test_a_package_removed_or_purged_is_missing(self):
+        self.have("clang-format")
+        scratch.write(self.tree, "world/states", "pyflakes3 purge ok not-installed\n"
+                      "shellcheck deinstall ok config-files\n")
+        self.assertEqual(self.deps("lint"), (2, "", "install-test-deps: the suite lint needs what is not "
+                                             "installed here: the packages pyflakes3 shellcheck; as root, run: "
+                                             "apt-get update && apt-get install --no-install-recommends "
+                                             "pyflakes3 shellcheck\n"))
 
     def test_nothing_is_said_once_all_is_there(self):
         packages = [line for line in self.printed("windows-x86") if " " not in line]
@@ -185,6 +207,33 @@ class AsRoot(Machine):
         self.assertNotIn("zig", asked, "Zig is no Debian package")
         self.assertEqual(sorted(os.listdir(os.path.join(self.world, "locales"))), sorted(LOCALES))
         self.assertEqual(self.deps(as_root=True), (0, "", ""), "nothing more to do")
+
+    def packages_of(self, suite):
+        return [line for line in self.printed(suite) if " " not in line and line != "zig"]
+
+    def test_the_lists_are_fetched_for_a_new_architecture_even_with_no_update(self):
+        # i386's libraries are listed only once the lists are fetched with
+        # dpkg knowing i386.
+        cases = [("i386 is new", "", ""), ("i386 is known and listed", "i386\n", "i386\n")]
+        for case, known, listed in cases:
+            with self.subTest(case=case):
+                self.have(*(package for package in self.packages_of("i386") if ":" not in package),
+                          locales=LOCALES)
+                scratch.write(self.tree, "world/architectures", known)
+                scratch.write(self.tree, "world/lists", listed)
+                scratch.write(self.tree, "world/apt-get", "")
+                self.assertEqual(self.deps("--no-update", "i386", as_root=True), (0, "", ""))
+                with open(os.path.join(self.world, "apt-get")) as apt:
+                    asked = [line.split()[0] for line in apt]
+                self.assertEqual(asked, ["install"] if known else ["update", "install"])
+                self.assertEqual(self.deps("i386"), (0, "", ""), "all is there")
+
+    def test_a_locale_that_localedef_could_not_make_fails_the_run(self):
+        self.have(*self.packages_of("native"))
+        scratch.write(self.tree, "world/unmakeable", "ru_RU.KOI8-R\n")
+        status, out, err = self.deps("native", as_root=True)
+        self.assertEqual((status, out), (1, ""), err)
+        self.assertTrue(err.endswith("install-test-deps: localedef could not make the locale ru_RU.KOI8-R\n"), err)
 
 
 class Print(Machine):

@@ -42,10 +42,9 @@ class Interrupted(unittest.TestCase):
         folder = scratch.tree(self, files={"test_waits.py": WAITING_TEST})
         env = {**os.environ, "PYTHONPATH": os.path.join(scratch.SOURCE_DIR, "tests", "e2e"),
                "CALCULATOR": "true", "TMPDIR": folder}
-        test = subprocess.Popen([sys.executable, "-m", "unittest", "test_waits"], cwd=folder,
-                                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, start_new_session=True)
-        self.addCleanup(test.kill)
+        test = scratch.started(self, [sys.executable, "-m", "unittest", "test_waits"], cwd=folder,
+                               env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
         started = os.path.join(folder, "started")
         deadline = time.monotonic() + 10
         while not os.path.exists(started):
