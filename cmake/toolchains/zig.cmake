@@ -42,8 +42,15 @@ function(zig_tool name command)
   file(CHMOD ${tools}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
-zig_tool(c++ "c++ -target ${ZIG_TARGET}")
-zig_tool(cc "cc -target ${ZIG_TARGET}")
+# Zig builds the target's C and C++ libraries anew for each optimisation level
+# and link-time optimisation that a compile asks for, and CMake's first check
+# compiles and links a program with no flags at all: every compile here is at
+# -O3 (the Release build's level, and CMake's default build here) unless it
+# names another, and without link-time optimisation, which nothing here uses,
+# so that one build of those libraries serves the checks and the build.
+set(level "-O3 -fno-lto")
+zig_tool(c++ "c++ -target ${ZIG_TARGET} ${level}")
+zig_tool(cc "cc -target ${ZIG_TARGET} ${level}")
 zig_tool(ar ar)
 zig_tool(ranlib ranlib)
 set(CMAKE_CXX_COMPILER ${tools}/c++)

@@ -82,7 +82,7 @@ class CheckMachO(unittest.TestCase):
     def test_the_macos_suite_fails_on_programs_that_do_not_take_macos_libiconv(self):
         for case, libraries, status in (("macOS's libiconv", [ICONV, SYSTEM], 0), ("none", [SYSTEM], 1)):
             with self.subTest(iconv=case):
-                folder = scratch.tree(self, "tools/suites/macos", "tests/install/check-macho")
+                folder = scratch.tree(self, "tools/suites/macos", "tools/side-by-side.sh", "tests/install/check-macho")
                 scratch.write(folder, "tools/install-zig", "#!/bin/sh\necho /opt/zig\n", 0o755)
                 scratch.write(folder, "tools/expected-results", "#!/bin/sh\necho expected.txt\n", 0o755)
                 scratch.write(folder, "stubs/cmake", CMAKE, 0o755)
