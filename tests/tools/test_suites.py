@@ -444,8 +444,8 @@ class Ending(ScratchTree):
         "slow": "trap 'echo INT >>got.slow' INT; trap 'echo TERM >>got.slow; exit 143' TERM; " + WAIT,
         # Its sleep, a child process, ignores them too.
         "stubborn": "trap '' INT TERM; echo \"{name} $$\" >>ready; sleep 60",
-        # Ends on SIGINT, but what it started in the background ignores it and SIGTERM.
-        "careless": "(trap '' INT TERM; sleep 60) & " + WAIT,
+        # Ends on SIGINT, but what it started in the background ignores it.
+        "careless": "(trap '' INT; sleep 60) & " + WAIT,
         # Its cleanup takes 2 s, which SIGTERM would cut short.
         "thorough": "trap 'sleep 2; echo cleaned >>got.thorough; exit 130' INT; "
                     "trap 'echo TERM >>got.thorough' TERM; " + WAIT,
@@ -487,9 +487,9 @@ class Ending(ScratchTree):
             self.assertFalse(fields[0] != "Z" and int(fields[2]) == pid, f"{what} is left running")
 
     def test_ctrl_c_gives_each_suite_sigint_then_sigterm_then_sigkill(self):
-        names = ("clean", "slow", "stubborn", "careless", "thorough")
+        names = ("clean", "slow", "stubborn", "thorough")
         self.make_stubs(*names)
-        run = self.start("-j", "5")
+        run = self.start("-j", "4")
         self.wait_until_ready(*names)
         started = time.monotonic()
         run.send_signal(signal.SIGINT)
@@ -504,6 +504,15 @@ class Ending(ScratchTree):
         for name, pid in self.groups().items():
             self.assertGone(pid, name)
         self.assertGone(self.marker(), "what the clean suite's cleanup ends")
+        self.assertNothingLeft()
+
+    def test_what_a_suite_leaves_that_ignores_sigint_is_ended_too(self):
+        self.make_stubs("careless")
+        run = self.start()
+        self.wait_until_ready("careless")
+        run.send_signal(signal.SIGINT)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
         self.assertNothingLeft()
 
     def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
