@@ -578,7 +578,8 @@ class Ending(ScratchTree):
     def test_the_suites_and_the_install_step_take_signals_as_programs_do(self):
         self.make_tree(f"noting | - | - | {NOTE_IGNORED.format(file='ignored.suite')} true | notes its signals\n",
                        install=RECORDING_INSTALL + NOTE_IGNORED.format(file="ignored.install") + "\n")
-        run = self.run_tools("tools/test")
+        # Started as from a terminal, whatever this test was started with.
+        run = self.run_tools("env", "--default-signal=INT,QUIT,PIPE", "tools/test")
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertEqual(self.read("ignored.suite"), "")
         self.assertEqual(self.read("ignored.install"), "")
