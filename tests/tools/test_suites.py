@@ -77,7 +77,7 @@ class ScratchTree(unittest.TestCase):
         with open(os.path.join(self.tree, path)) as file:
             return file.read()
 
-    def run_tools(self, *args, as_nobody=False, timeout=60, path=None):
+    def run_tools(self, *args, as_nobody=False, timeout=60):
         command = list(args)
         if as_nobody and os.geteuid() == 0:
             subprocess.run(["chown", "-R", f"{NOBODY}:{NOBODY}", self.tree], check=True)
@@ -85,7 +85,7 @@ class ScratchTree(unittest.TestCase):
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        "env", f"HOME={self.tree}"] + command
         return subprocess.run(command, cwd=self.tree, stdin=subprocess.DEVNULL, capture_output=True,
-                              text=True, timeout=timeout, env=self.environment(path))
+                              text=True, timeout=timeout, env=self.environment())
 
     def environment(self, path=None):
         """The scratch run's: marked with its tree, and PATH first where given."""
