@@ -94,10 +94,10 @@ class ScratchTree(unittest.TestCase):
             environment["PATH"] = f"{path}:{environment['PATH']}"
         return environment
 
-    def start_tools(self, *args, path=None):
-        """tools/test started in the tree, in a session of its own; ended with
-        all it started when the test ends."""
-        run = subprocess.Popen(["tools/test", *args], cwd=self.tree, stdin=subprocess.DEVNULL,
+    def start_tools(self, *args, path=None, command=("tools/test",)):
+        """tools/test (or COMMAND) started in the tree, in a session of its
+        own; ended with all it started when the test ends."""
+        run = subprocess.Popen([*command, *args], cwd=self.tree, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                start_new_session=True, env=self.environment(path))
         self.addCleanup(self.end_run, run, self.tree)
@@ -457,8 +457,8 @@ class Ending(ScratchTree):
         self.make_tree("".join(f"{name} | - | - | {self.STUBS[name].format(name=name)} | stub\n" for name in names)
                        + extra)
 
-    def start(self, *args, path=None):
-        return self.start_tools(*args, path=path)
+    def start(self, *args, **how):
+        return self.start_tools(*args, **how)
 
     def groups(self):
         path = os.path.join(self.tree, "ready")
@@ -557,6 +557,20 @@ class Ending(ScratchTree):
                       mode=0o755)
         run = self.start(path=shims)
         output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertIn("=== stopped by SIGINT: ending the suites still running: slow", output)
+        self.assertNothingLeft()
+
+    def test_a_suite_told_to_stop_before_it_is_recorded_is_ended(self):
+        # tools/test with a hook before each of its commands, which sends
+        # SIGINT as soon as the suite has been started, before the run has
+        # noted it among those running.
+        self.make_stubs("slow")
+        hook = ('set -T; trap \'[[ $BASH_COMMAND != "running[\\$!]=\\$i" ]] || { touch hooked; kill -INT $$; }\' DEBUG; '
+                'source tools/test')
+        run = self.start(command=("bash", "-c", hook, "tools/test"))
+        output = run.communicate(timeout=30)[0]
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "hooked")), "tools/test records its suites elsewhere")
         self.assertEqual(run.returncode, 130, output)
         self.assertIn("=== stopped by SIGINT: ending the suites still running: slow", output)
         self.assertNothingLeft()
