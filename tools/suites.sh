@@ -1,9 +1,10 @@
 # The table of suites (tools/suites.table) read into arrays, for the scripts
 # that source this file from the source tree: suite_names, suite_builds,
 # suite_needs, suite_commands and suite_proves, one entry a row, in the
-# table's order; and suite_packages, what each needs installed
+# table's order; suite_locks, each row's needs but root, sorted, each once
+# (what tools/test locks); and suite_packages, what each needs installed
 # (tools/suites.packages), its groups spelt out.
-suite_names=() suite_builds=() suite_needs=() suite_commands=() suite_proves=() suite_packages=()
+suite_names=() suite_builds=() suite_needs=() suite_locks=() suite_commands=() suite_proves=() suite_packages=()
 trim() { local text=${1#"${1%%[![:space:]]*}"}; printf '%s' "${text%"${text##*[![:space:]]}"}"; }
 suites_fail() { echo "$*" >&2; exit 1; }
 
@@ -22,6 +23,8 @@ while IFS= read -r row || [[ -n $row ]]; do
   [[ $needs =~ ^[a-z0-9.+_\ -]*$ ]] ||
     suites_fail "tools/suites.table: the row '$(trim "$name")' has a need that is not a word of a-z, 0-9, '.+_-': $needs"
   suite_needs+=("${needs#-}")
+  read -ra words <<<"${needs#-}"
+  suite_locks+=("$(printf '%s\n' "${words[@]}" | sort -u | sed '/^root$/d; /^$/d' | paste -sd' ')")
   suite_commands+=("$(trim "$command")")
   suite_proves+=("$(trim "$proves")")
 done <tools/suites.table
@@ -54,7 +57,7 @@ for name in "${!suites_needed[@]}"; do
   [[ $name == @* ]] || [[ " ${suite_names[*]} " == *" $name "* ]] ||
     suites_fail "tools/suites.packages: there is no suite $name in tools/suites.table"
 done
-unset suites_needed row name build needs rest command proves line item
+unset suites_needed row name build needs words rest command proves line item
 
 # The row of the suite named $1, printed; fails where there is none.
 suite_row() {

@@ -16,6 +16,37 @@ SOURCE_DIR = scratch.SOURCE_DIR
 # Who runs a test that must not be root: as root, the user nobody.
 NOBODY = 65534
 RECORDING_INSTALL = '#!/usr/bin/env bash\necho "$*" >>installed\n'
+# Every process that a scratch run starts has the tree in its environment, so
+# that a test ends whatever its run left running, whatever the run did.
+RUN_MARK = "TOOLS_TEST_SCRATCH_TREE"
+# Each signal that a process given it would go on after, noted: none, in a
+# program that a shell starts in the foreground or a terminal would.
+NOTE_IGNORED = ('for s in INT QUIT PIPE; do sh -c "kill -$s \\$\\$; exit 0" && echo "$s ignored" || :; done '
+                '>>{file}; ')
+
+
+def processes_of(tree):
+    """The live processes of the scratch runs in TREE."""
+    mark = f"{RUN_MARK}={tree}".encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as file:
+                environment = file.read().split(b"\0")
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                command = file.read().replace(b"\0", b" ").decode(errors="replace")
+            with open(f"/proc/{pid}/stat") as file:
+                state = file.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue
+        if mark in environment and state != "Z":
+            found.append(f"{pid} {command}")
+    return found
+
+
+def lock_of(need):
+    lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
+    return os.path.join(lock_dir, f"calculator-tests-{need}")
 
 
 class ScratchTree(unittest.TestCase):
@@ -25,6 +56,7 @@ class ScratchTree(unittest.TestCase):
     def make_tree(self, table, packages=None, install=RECORDING_INSTALL, scripts=()):
         self.tree = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.tree)
+        self.addCleanup(self.end_what_ran, self.tree)
         os.mkdir(os.path.join(self.tree, "tools"))
         for script in ("test", "suites.sh") + tuple(scripts):
             shutil.copy(os.path.join(SOURCE_DIR, "tools", script), os.path.join(self.tree, "tools"))
@@ -53,7 +85,50 @@ class ScratchTree(unittest.TestCase):
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        "env", f"HOME={self.tree}"] + command
         return subprocess.run(command, cwd=self.tree, stdin=subprocess.DEVNULL, capture_output=True,
-                              text=True, timeout=timeout)
+                              text=True, timeout=timeout, env=self.environment())
+
+    def environment(self, path=None):
+        """The scratch run's: marked with its tree, and PATH first where given."""
+        environment = {**os.environ, RUN_MARK: self.tree}
+        if path:
+            environment["PATH"] = f"{path}:{environment['PATH']}"
+        return environment
+
+    def start_tools(self, *args, path=None, command=("tools/test",)):
+        """tools/test (or COMMAND) started in the tree, in a session of its
+        own; ended with all it started when the test ends."""
+        run = subprocess.Popen([*command, *args], cwd=self.tree, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               start_new_session=True, env=self.environment(path))
+        self.addCleanup(self.end_run, run, self.tree)
+        return run
+
+    def end_run(self, run, tree):
+        self.end_what_ran(tree)
+        run.wait()
+        if not run.stdout.closed:
+            run.stdout.close()
+
+    def end_what_ran(self, tree):
+        """Ends what the runs in TREE left running, however the run under test ended."""
+        deadline = time.monotonic() + 10
+        while (left := processes_of(tree)) and time.monotonic() < deadline:
+            for process in left:
+                try:
+                    os.kill(int(process.split()[0]), signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            time.sleep(0.05)
+
+    def assertNothingLeft(self):
+        self.assertEqual(processes_of(self.tree), [], "left running")
+
+    def scratch_need(self, name="need"):
+        """A need of the test's own, so that no run on the machine waits for
+        it (as for dpkg), nor it for them; its lock is removed after the test."""
+        need = f"scratch-{name}-{os.getpid()}"
+        self.addCleanup(shutil.rmtree, lock_of(need), ignore_errors=True)
+        return need
 
     def installed(self):
         path = os.path.join(self.tree, "installed")
@@ -107,7 +182,8 @@ class Outcome(ScratchTree):
 
     def test_a_misspelt_name_stops_it_before_anything_is_installed_or_run(self):
         for args in (["good", "godo"], ["goo"], ["-j", "x", "good"], ["-j", "0", "good"],
-                     ["-j", "9223372036854775808", "good"], ["good", "-j"], ["--no-such-option"]):
+                     ["-j", "9223372036854775808", "good"], ["-j1000", "good"], ["good", "-j"],
+                     ["--no-such-option"]):
             with self.subTest(args=args):
                 self.make_tree(self.TABLE)
                 run = self.run_tools("tools/test", *args)
@@ -115,6 +191,14 @@ class Outcome(ScratchTree):
                 self.assertIn("tools/test: ", run.stderr)
                 self.assertEqual(self.installed(), [])
                 self.assertFalse(os.path.exists(os.path.join(self.tree, "good.ran")))
+        self.assertTrue(run.stderr.startswith("tools/test: unknown option --no-such-option; usage: "), run.stderr)
+
+    def test_up_to_999_suites_at_once(self):
+        self.make_tree(self.TABLE.splitlines()[0] + "\n")
+        for args in (["-j", "100"], ["-j999"]):
+            with self.subTest(args=args):
+                run = self.run_tools("tools/test", *args)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
     def test_only_the_suites_named_are_installed_for_and_run(self):
         self.make_tree(self.TABLE)
@@ -125,6 +209,9 @@ class Outcome(ScratchTree):
         self.assertNotIn("=== bad started", run.stdout)
         self.run_tools("tools/test")
         self.assertEqual(self.installed(), ["good", "good bad"])
+        run = self.run_tools("tools/test", "bad", "good")
+        self.assertEqual(self.installed()[-1], "bad good", "every suite named runs")
+        self.assertIn("=== good started", run.stdout)
 
     def test_a_failing_install_runs_no_suite(self):
         self.make_tree(self.TABLE, install="#!/usr/bin/env bash\necho missing >&2\nexit 2\n")
@@ -204,15 +291,26 @@ class SideBySide(ScratchTree):
                                      r"suites: 3 passed, 0 failed, 0 skipped\n\Z")
 
     def test_suites_that_share_a_need_never_overlap(self):
+        # c waits for a and b in this run, and d, which needs neither, takes
+        # the place that c may not.
         one, other = self.scratch_need("one"), self.scratch_need("other")
         self.make_tree(self.ROW.format(name="a", needs=one) + self.ROW.format(name="b", needs=other)
-                       + self.ROW.format(name="c", needs=f"{other} {one}"))
+                       + self.ROW.format(name="c", needs=f"{other} {one}") + self.ROW.format(name="d", needs="-"))
         run = self.run_tools("tools/test", "-j", "3")
         self.assertEqual(run.returncode, 0, run.stdout)
         spans = self.spans()
         self.assertTrue(self.overlap(spans["a"], spans["b"]), spans)
         self.assertFalse(self.overlap(spans["c"], spans["a"]), spans)
         self.assertFalse(self.overlap(spans["c"], spans["b"]), spans)
+        self.assertTrue(self.overlap(spans["d"], spans["a"]), "c held a place while it waited")
+        self.assertNotIn("waits for", run.stdout, "only another run's suite is waited for")
+
+    def test_a_need_named_twice_is_one_need(self):
+        need = self.scratch_need()
+        self.make_tree(f"twice | - | {need} {need} | touch twice.ran | names its need twice\n")
+        output = self.output(self.start(self.tree))
+        self.assertNotIn("waits for", output)
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "twice.ran")))
 
     def test_one_at_a_time_with_j_1_the_longest_last_time_first(self):
         self.make_tree("".join(self.ROW.format(name=name, needs="-") for name in ("a", "b", "c")))
@@ -226,19 +324,9 @@ class SideBySide(ScratchTree):
                          "never timed, then longest first")
         self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
 
-    def scratch_need(self, name="need"):
-        """A need of the test's own, so that no run on the machine waits for
-        it (as for dpkg), nor it for them; its lock is removed after the test."""
-        need = f"scratch-{name}-{os.getpid()}"
-        lock_dir = next(path for path in ("/run/lock", "/var/lock", "/tmp") if os.access(path, os.W_OK))
-        self.addCleanup(shutil.rmtree, os.path.join(lock_dir, f"calculator-tests-{need}"), ignore_errors=True)
-        return need
-
     def start(self, tree):
-        run = subprocess.Popen(["tools/test"], cwd=tree, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True)
-        self.addCleanup(run.communicate)
-        return run
+        self.tree = tree
+        return self.start_tools()
 
     def output(self, run):
         """RUN's output once it has passed; one that hangs is ended as Ctrl+C ends it."""
@@ -250,21 +338,16 @@ class SideBySide(ScratchTree):
         self.assertEqual(run.returncode, 0, output)
         return output
 
-    def kill_left(self, tree):
-        left = os.path.join(tree, "left")
-        if os.path.exists(left):
-            with open(left) as file:
-                os.kill(int(file.read()), signal.SIGKILL)
-
     def test_a_need_is_held_across_runs_and_not_by_what_a_suite_leaves_running(self):
         need = self.scratch_need()
         trees = []
         for name in ("a", "b"):
             spans = os.path.join(trees[0], "spans") if trees else "spans"
             # Each leaves a process running, which must not hold the need.
+            # a holds the need for 4 s, which b waits for and does not count.
             self.make_tree(self.ROW.format(name=name, needs=need).replace(">>spans", f">>{spans}")
-                           .replace(" | sleeps", "; sleep 30 >/dev/null 2>&1 & echo $! >left | sleeps"))
-            self.addCleanup(self.kill_left, self.tree)
+                           .replace(" | sleeps", "; sleep 30 >/dev/null 2>&1 & echo $! >left | sleeps")
+                           .replace("sleep 1;", "sleep 4;" if name == "a" else "sleep 1;"))
             trees.append(self.tree)
         first = self.start(trees[0])
         deadline = time.monotonic() + 10
@@ -274,13 +357,16 @@ class SideBySide(ScratchTree):
         second = self.start(trees[1])
         self.output(first)
         self.assertIn(f"=== b waits for {need}, which another run of tools/test holds", self.output(second))
+        self.tree = trees[1]
+        self.assertLessEqual(int(self.read("build-logs/took").split()[1]), 2, "b's time counts its wait")
         self.tree = trees[0]
         spans = self.spans()
         self.assertFalse(self.overlap(spans["a"], spans["b"]), spans)
 
     def test_a_run_inside_a_suite_has_what_the_suite_holds(self):
         need = self.scratch_need()
-        self.make_tree(f"outer | - | {need} | tools/test inner | runs a suite inside it\n"
+        self.make_tree(f"outer | - | {need} | tools/test middle | runs a suite inside it\n"
+                       "middle | - | - | tools/test inner | runs one inside that\n"
                        f"inner | - | {need} | touch inner.ran | needs what the outer one holds\n")
         self.output(self.start(self.tree))
         self.assertTrue(os.path.exists(os.path.join(self.tree, "inner.ran")))
@@ -297,6 +383,48 @@ class SideBySide(ScratchTree):
                 self.assertEqual({name: len(stamps) for name, stamps in spans.items()}, {"a": 2, "b": 2, "c": 2})
                 self.assertEqual(sorted(spans, key=lambda name: spans[name][0])[-1], "a", "a took least")
                 self.assertRegex(self.read("build-logs/took"), r"\Aa \d\nb \d\nc \d\n\Z")
+
+
+class Took(ScratchTree):
+    """What build-logs/took keeps, and the order that it and tools/suites.took give."""
+
+    ROW = "{name} | - | - | echo {name} >>order; {command} | ends at once\n"
+
+    def make_rows(self, took, commands=None, seeds=None):
+        commands = commands or {"a": "true", "b": "true", "c": "true"}
+        self.make_tree("".join(self.ROW.format(name=name, command=command) for name, command in commands.items()))
+        os.mkdir(os.path.join(self.tree, "build-logs"))
+        self.write("build-logs/took", took)
+        if seeds is not None:
+            self.write("tools/suites.took", seeds)
+
+    def order(self, *args):
+        run = self.run_tools("tools/test", "-j1", *args)
+        self.assertIn(run.returncode, (0, 1), run.stdout + run.stderr)
+        return self.read("order").split()
+
+    def test_a_line_amiss_is_as_no_time_and_is_dropped(self):
+        # c's line, read as 1, would start c last; passed over, c starts first, as one never timed.
+        for line in ("c 1x", "c 1 0", "c 1.5", "c -1", "c"):
+            with self.subTest(line=line):
+                self.make_rows(f"a 3\n{line}\nb 5\n")
+                self.assertEqual(self.order("a"), ["a"])
+                self.assertEqual(self.read("build-logs/took"), "a 0\nb 5\n")
+                self.write("build-logs/took", f"a 3\n{line}\nb 5\n")
+                os.remove(os.path.join(self.tree, "order"))
+                self.assertEqual(self.order(), ["c", "b", "a"])
+
+    def test_a_suite_that_fails_or_is_left_out_keeps_a_longer_time(self):
+        self.make_rows("fails 600\npasses 600\nshy 600\n",
+                       {"fails": "exit 1", "passes": "true", "shy": "exit 77"})
+        self.order()
+        self.assertEqual(self.read("build-logs/took"), "fails 600\npasses 0\nshy 600\n")
+
+    def test_a_clone_that_has_no_time_of_its_own_orders_by_tools_suites_took(self):
+        # a's own time comes before b's in tools/suites.took; c has neither.
+        self.make_rows("a 20\n", seeds="# seconds\na 1\nb 9\n")
+        self.assertEqual(self.order(), ["c", "a", "b"])
+        self.assertEqual(self.read("build-logs/took").split()[::2], ["a", "b", "c"])
 
 
 class Ending(ScratchTree):
@@ -316,28 +444,21 @@ class Ending(ScratchTree):
         "slow": "trap 'echo INT >>got.slow' INT; trap 'echo TERM >>got.slow; exit 143' TERM; " + WAIT,
         # Its sleep, a child process, ignores them too.
         "stubborn": "trap '' INT TERM; echo \"{name} $$\" >>ready; sleep 60",
+        # Ends on SIGINT, but what it started in the background ignores it.
+        "careless": "(trap '' INT; sleep 60) & " + WAIT,
+        # Its cleanup takes 2 s, which SIGTERM would cut short.
+        "thorough": "trap 'sleep 2; echo cleaned >>got.thorough; exit 130' INT; "
+                    "trap 'echo TERM >>got.thorough' TERM; " + WAIT,
+        # Ignores SIGINT and SIGTERM in its foreground command and one in the background.
+        "busy": "trap '' INT TERM; sleep 60 & echo \"{name} $$\" >>ready; sleep 60; :",
     }
 
     def make_stubs(self, *names, extra=""):
         self.make_tree("".join(f"{name} | - | - | {self.STUBS[name].format(name=name)} | stub\n" for name in names)
                        + extra)
 
-    def start(self, *args):
-        run = subprocess.Popen(["tools/test", *args], cwd=self.tree, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                               start_new_session=True)
-        self.addCleanup(self.kill_all, run)
-        return run
-
-    def kill_all(self, run):
-        groups = [run.pid] + list(self.groups().values())
-        for pid in groups + [self.marker()]:
-            try:
-                os.killpg(pid, signal.SIGKILL)
-            except (ProcessLookupError, TypeError):
-                pass
-        run.wait()
-        run.stdout.close()
+    def start(self, *args, **how):
+        return self.start_tools(*args, **how)
 
     def groups(self):
         path = os.path.join(self.tree, "ready")
@@ -366,28 +487,41 @@ class Ending(ScratchTree):
             self.assertFalse(fields[0] != "Z" and int(fields[2]) == pid, f"{what} is left running")
 
     def test_ctrl_c_gives_each_suite_sigint_then_sigterm_then_sigkill(self):
-        self.make_stubs("clean", "slow", "stubborn")
-        run = self.start("-j", "3")
-        self.wait_until_ready("clean", "slow", "stubborn")
+        names = ("clean", "slow", "stubborn", "thorough")
+        self.make_stubs(*names)
+        run = self.start("-j", "4")
+        self.wait_until_ready(*names)
         started = time.monotonic()
         run.send_signal(signal.SIGINT)
         output = run.communicate(timeout=30)[0]
         self.assertEqual(run.returncode, 130, output)
         self.assertLess(time.monotonic() - started, 12, "SIGKILL a few seconds after SIGTERM")
         self.assertIn("=== stopped by SIGINT: ending the suites still running: ", output)
+        self.assertEqual(output.count("ending the suites still running"), 1, output)
         self.assertEqual(self.read("got.clean"), "INT\n")
         self.assertEqual(self.read("got.slow"), "INT\nTERM\n")
+        self.assertEqual(self.read("got.thorough"), "cleaned\n", "SIGTERM came before 3 s")
         for name, pid in self.groups().items():
             self.assertGone(pid, name)
         self.assertGone(self.marker(), "what the clean suite's cleanup ends")
+        self.assertNothingLeft()
+
+    def test_what_a_suite_leaves_that_ignores_sigint_is_ended_too(self):
+        self.make_stubs("careless")
+        run = self.start()
+        self.wait_until_ready("careless")
+        run.send_signal(signal.SIGINT)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertNothingLeft()
 
     def test_a_signal_again_goes_straight_on_to_the_next_and_the_status_is_the_signals(self):
         # SIGHUP as a terminal that hangs up sends it: the output goes nowhere.
         for sent, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sent.name):
-                self.make_stubs("stubborn")
-                run = self.start()
-                self.wait_until_ready("stubborn")
+                self.make_stubs("stubborn", "busy")
+                run = self.start("-j", "2")
+                self.wait_until_ready("stubborn", "busy")
                 if sent == signal.SIGHUP:
                     run.stdout.close()
                 started = time.monotonic()
@@ -397,6 +531,7 @@ class Ending(ScratchTree):
                 self.assertEqual(run.wait(timeout=30), status)
                 self.assertLess(time.monotonic() - started, 5, "each signal again goes straight on")
                 self.assertGone(self.groups()["stubborn"], "the suite that ignores SIGINT and SIGTERM")
+                self.assertNothingLeft()
 
     def test_an_error_of_its_own_ends_the_suites_it_started(self):
         # The gate lets the broken suite start once the clean one is ready;
@@ -411,6 +546,57 @@ class Ending(ScratchTree):
         self.assertEqual(self.read("got.clean"), "INT\n")
         self.assertGone(self.groups()["clean"], "the clean suite")
         self.assertGone(self.marker(), "what the clean suite's cleanup ends")
+        self.assertNothingLeft()
+
+    def test_a_suite_told_to_stop_before_its_session_exists_is_ended(self):
+        # setsid, slowly: the run is told to stop as it starts the suite, and
+        # the suite gets its session only a second later.
+        self.make_stubs("slow")
+        shims = os.path.join(self.tree, "shims")
+        scratch.write(shims, "setsid", f'#!/bin/sh\nkill -INT "$PPID"\nsleep 1\nexec {shutil.which("setsid")} "$@"\n',
+                      mode=0o755)
+        run = self.start(path=shims)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertIn("=== stopped by SIGINT: ending the suites still running: slow", output)
+        self.assertNothingLeft()
+
+    def test_a_suite_told_to_stop_before_it_is_recorded_is_ended(self):
+        # tools/test with a hook before each of its commands, which sends
+        # SIGINT as soon as the suite has been started, before the run has
+        # noted it among those running.
+        self.make_stubs("slow")
+        hook = ('set -T; trap \'[[ $BASH_COMMAND != "running[\\$!]=\\$i" ]] || { touch hooked; kill -INT $$; }\' DEBUG; '
+                'source tools/test')
+        run = self.start(command=("bash", "-c", hook, "tools/test"))
+        output = run.communicate(timeout=30)[0]
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "hooked")), "tools/test records its suites elsewhere")
+        self.assertEqual(run.returncode, 130, output)
+        self.assertIn("=== stopped by SIGINT: ending the suites still running: slow", output)
+        self.assertNothingLeft()
+
+    def test_a_need_is_held_until_the_suite_has_ended(self):
+        # Its cleanup outlasts the SIGTERM that comes 3 s after SIGINT, and
+        # notes whether another run could take the need meanwhile.
+        need = self.scratch_need()
+        self.make_tree(f"holder | - | {need} | trap '' TERM; trap 'sleep 4.5; "
+                       f"if flock -n {lock_of(need)} true; then echo free; else echo held; fi >>lock; exit 130' INT; "
+                       + self.WAIT.format(name="holder") + " | holds its need while it cleans up\n")
+        run = self.start()
+        self.wait_until_ready("holder")
+        run.send_signal(signal.SIGINT)
+        output = run.communicate(timeout=30)[0]
+        self.assertEqual(run.returncode, 130, output)
+        self.assertEqual(self.read("lock"), "held\n")
+
+    def test_the_suites_and_the_install_step_take_signals_as_programs_do(self):
+        self.make_tree(f"noting | - | - | {NOTE_IGNORED.format(file='ignored.suite')} true | notes its signals\n",
+                       install=RECORDING_INSTALL + NOTE_IGNORED.format(file="ignored.install") + "\n")
+        # Started as from a terminal, whatever this test was started with.
+        run = self.run_tools("env", "--default-signal=INT,QUIT,PIPE", "tools/test")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(self.read("ignored.suite"), "")
+        self.assertEqual(self.read("ignored.install"), "")
 
 class WithoutRoot(ScratchTree):
     """Run by someone who is not root: a suite that needs root is left out, and
@@ -430,6 +616,21 @@ class WithoutRoot(ScratchTree):
         self.assertEqual(run.returncode, 77, run.stdout + run.stderr)
         self.assertEqual(run.stdout.splitlines()[-1], "suites: 0 passed, 0 failed, 1 skipped")
         self.assertEqual(self.installed(), ["mine"])
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root, to run as another user")
+    def test_a_lock_that_root_made_serves_anyone_and_one_that_cannot_be_opened_is_said(self):
+        need = self.scratch_need()
+        self.make_tree(f"locking | - | {need} | touch locking.ran | needs a lock\n")
+        self.assertEqual(self.run_tools("tools/test").returncode, 0)
+        run = self.run_tools("tools/test", as_nobody=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        os.chmod(lock_of(need), 0o700)
+        run = self.run_tools("tools/test", as_nobody=True)
+        self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+        self.assertIn(f"tools/test: cannot open {lock_of(need)}, the lock of {need}, which anyone must be able "
+                      "to read\n", run.stdout)
+        self.assertNotIn("waits for", run.stdout)
+        self.assertEqual(run.stderr, "")
 
     def test_a_missing_package_is_named_with_its_install_command(self):
         self.make_tree("one | - | - | touch one.ran | runs\nother | - | - | true | runs\n"
