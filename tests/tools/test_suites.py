@@ -644,7 +644,7 @@ class WithoutRoot(ScratchTree):
         self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
         self.assertEqual(run.stderr,
                          "install-test-deps: the suite one needs what is not installed here: the packages "
-                         "calculator-absent-a calculator-absent-b; as root, run: "
+                         "calculator-absent-a calculator-absent-b; as root, run: apt-get update && "
                          "apt-get install --no-install-recommends calculator-absent-a calculator-absent-b\n")
         self.assertFalse(os.path.exists(os.path.join(self.tree, "one.ran")))
 
