@@ -7,6 +7,7 @@ import re
 import select
 import shlex
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -308,6 +309,28 @@ class RedirectedOutput(WineTerminal):
         self.assertEqual(self.status(), 113)
         # The line end after the key went to the console, not to the file.
         self.assertEqual(written(), expected)
+
+
+# Runs a command with its standard output a pipe whose reader has gone, and
+# SIGPIPE ignored as Python leaves it, so that every write fails.
+WITHOUT_A_READER = ("import os, sys; reader, writer = os.pipe(); os.close(reader); "
+                    "os.dup2(writer, 1); os.execvp(sys.argv[1], sys.argv[1:])")
+
+
+class FailingOutput(WineTerminal):
+    """Nothing that the dialogue writes is checked, and nothing ends it early:
+    with output that fails for good, the run goes on unseen, and the key still
+    ends it with the key's value."""
+
+    def test_a_pipe_without_a_reader(self):
+        numbers = os.path.join(self.socket_dir.name, "numbers")
+        with open(numbers, "wb") as file:
+            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+        # The watch presses k once it has seen the wait's mode.
+        watched = self.watched("-", "press", f"< {shlex.quote(numbers)}")
+        self.start(command=f"{shlex.join([sys.executable, '-c', WITHOUT_A_READER])} {watched}")
+        self.assertEqual(self.status(), 107)
+        self.assertNotIn(HEADINGS[0].strip(), self.screen(), "the dialogue went nowhere")
 
 
 class NoConsole(unittest.TestCase):
