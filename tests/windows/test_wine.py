@@ -7,13 +7,16 @@ import re
 import select
 import shlex
 import subprocess
+import sys
 import tempfile
 import termios
+import time
 import unittest
 
 from harness import CLOSING, EXAMPLE_INPUT, EXAMPLE_RESULTS, HEADINGS, LABELS, PROMPT, dialogue
 from input_files import INPUT_FILES, WINDOWS_FILES
 from keys import NO_TERMINAL, TABLE
+from sessions import Session, processor_time, session_members
 from test_screen import WholeRunOnScreen
 from tmux_session import TmuxTest
 
@@ -308,6 +311,28 @@ class RedirectedOutput(WineTerminal):
         self.assertEqual(written(), expected)
 
 
+# Runs a command with its standard output a pipe whose reader has gone, and
+# SIGPIPE ignored as Python leaves it, so that every write fails.
+WITHOUT_A_READER = ("import os, sys; reader, writer = os.pipe(); os.close(reader); "
+                    "os.dup2(writer, 1); os.execvp(sys.argv[1], sys.argv[1:])")
+
+
+class FailingOutput(WineTerminal):
+    """Nothing that the dialogue writes is checked, and nothing ends it early:
+    with output that fails for good, the run goes on unseen, and the key still
+    ends it with the key's value."""
+
+    def test_a_pipe_without_a_reader(self):
+        numbers = os.path.join(self.socket_dir.name, "numbers")
+        with open(numbers, "wb") as file:
+            file.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+        # The watch presses k once it has seen the wait's mode.
+        watched = self.watched("-", "press", f"< {shlex.quote(numbers)}")
+        self.start(command=f"{shlex.join([sys.executable, '-c', WITHOUT_A_READER])} {watched}")
+        self.assertEqual(self.status(), 107)
+        self.assertNotIn(HEADINGS[0].strip(), self.screen(), "the dialogue went nowhere")
+
+
 class NoConsole(unittest.TestCase):
     """Standard input and output redirected and no terminal at all, so no
     console."""
@@ -378,16 +403,54 @@ PUT_KEYS = os.environ["PUT_KEYS"]
 NONBLOCKING_PIPE = os.environ["NONBLOCKING_PIPE"]
 
 
+# Less processor time than the program spends in a second of trying a full
+# pipe again without a pause, more than it takes to start and write it all.
+PIPE_PROCESSOR_TIME = 0.15
+# Well over the copy's time through the slow reader, well under what a second
+# between tries costs: the pipe is found full about once for each time it
+# holds its size.
+PIPE_COPY_MS = 3000
+
+
 class NonBlockingPipe(unittest.TestCase):
     """Standard output a pipe that its parent left in the old non-blocking
     mode, which takes nothing while it is full: all of the dialogue still
-    comes through, in order."""
+    comes through, in order, and the program waits for room without spinning
+    a processor."""
 
     def test_the_whole_dialogue_comes_through_a_full_pipe(self):
-        run = run_without_console(EXAMPLE_INPUT.replace(b"\n", b"\r\n"),
-                                  [WINE, NONBLOCKING_PIPE, windows_path(CALCULATOR)])
-        self.assertEqual(run.returncode, 255)
-        self.assertEqual(run.stdout, windows_text(dialogue(EXAMPLE_RESULTS)))
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **WINE_ENV}
+        with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout, \
+                tempfile.TemporaryFile() as stderr:
+            stdin.write(EXAMPLE_INPUT.replace(b"\n", b"\r\n"))
+            stdin.seek(0)
+            run = subprocess.Popen([WINE, NONBLOCKING_PIPE, windows_path(CALCULATOR)],
+                                   stdin=stdin, stdout=stdout, stderr=stderr, env=env,
+                                   start_new_session=True)
+            used = processor_times_until_the_end(run, Session(run.pid))
+            stdout.seek(0)
+            stderr.seek(0)
+            output, report = stdout.read(), stderr.read().decode(errors="replace")
+        self.assertEqual(run.returncode, 255, report)
+        self.assertEqual(output, windows_text(dialogue(EXAMPLE_RESULTS)))
+        self.assertLess(sum(used.values()), PIPE_PROCESSOR_TIME, f"{used}\n{report}")
+        copied_ms = int(re.search(r"copied in (\d+) ms", report).group(1))
+        self.assertLess(copied_ms, PIPE_COPY_MS, report)
+
+
+def processor_times_until_the_end(process, session):
+    """The processor time that each process of `session` has used, by its
+    command line, looked at until `process` ends."""
+    used = {}
+    deadline = time.monotonic() + 60
+    while process.poll() is None:
+        if time.monotonic() > deadline:
+            process.kill()
+            raise AssertionError("nonblocking_pipe never ended")
+        for pid, command in session_members([session]).items():
+            used[command] = max(used.get(command, 0), processor_time(pid))
+        time.sleep(0.02)
+    return used
 
 
 class ControlKeysInCmd(WineTerminal):
