@@ -1,7 +1,8 @@
 """tools/debian-mirror in a scratch tree, with a stub apt-get that lists the
 archives of a machine's sources: the one of this machine's own release is
 said, and a machine whose apt names none for it is told so, and the script
-fails."""
+fails; and the roots made from that archive (tools/cross-root,
+tools/trixie-root) stop there, not a command later."""
 
 import os
 import unittest
@@ -46,6 +47,28 @@ class DebianMirror(unittest.TestCase):
                 self.assertEqual(self.mirror(targets), (
                     1, f"debian-mirror: this machine's apt names no archive for its release, '{release}' "
                     "(apt-get indextargets); add one to its sources and run apt-get update\n"))
+
+
+# What the roots would fetch with, recorded: none of it may run.
+FETCHER = """#!/usr/bin/env bash
+echo "$(basename "$0") $*" >>"$(dirname "$0")/../fetched"
+"""
+
+
+class RootsWithoutAnArchive(unittest.TestCase):
+    def test_a_root_stops_where_apt_names_no_archive(self):
+        for script, arguments in (("tools/cross-root", ["arm64", "root", "trixie"]),
+                                  ("tools/trixie-root", ["root"])):
+            with self.subTest(script=script):
+                tree = scratch.tree(self, script, "tools/debian-mirror", files={"targets": ""})
+                scratch.write(tree, "stubs/apt-get", APT_GET, 0o755)
+                for fetcher in ("mmdebstrap", "dpkg-architecture"):
+                    scratch.write(tree, f"stubs/{fetcher}", FETCHER, 0o755)
+                status, output = scratch.run([script, *arguments], tree,
+                                             env={"PATH": f"{tree}/stubs:{os.environ['PATH']}"})
+                self.assertEqual(status, 1, output)
+                self.assertIn("debian-mirror: this machine's apt names no archive", output)
+                self.assertFalse(os.path.exists(os.path.join(tree, "fetched")), output)
 
 
 if __name__ == "__main__":
