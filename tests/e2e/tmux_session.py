@@ -38,21 +38,19 @@ class TmuxTest(unittest.TestCase):
             self.start(self.COMMAND)
 
     def tearDown(self):
-        try:
-            self.end_session()
-        finally:
-            self.socket_dir.cleanup()
+        self.end_session()
 
     def run(self, result=None):
-        # unittest skips tearDown when a test is interrupted (Ctrl+C), and the
-        # server runs in a session of its own, out of reach of the interrupt:
-        # it is ended here instead, and the panes with it.
+        # unittest runs no tearDown after a setUp that failed or a Ctrl+C, a
+        # tearDown that failed may not have reached the server, and the server
+        # runs in a session of its own, out of reach of the interrupt: whatever
+        # happened, it is ended here, and the panes with it.
         try:
             return super().run(result)
-        except KeyboardInterrupt:
+        finally:
             if hasattr(self, "socket"):
                 self.kill_server()
-            raise
+                self.socket_dir.cleanup()
 
     def start(self, command):
         variables = [option for variable in self.ENVIRONMENT for option in ("-e", variable)]
@@ -74,19 +72,21 @@ class TmuxTest(unittest.TestCase):
             self.fail(f"the tmux session left processes running: {left_behind(left)}")
 
     def kill_server(self):
-        subprocess.run([TMUX, "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
-                       capture_output=True, env=self.env)
+        # Every tmux client reads an empty pipe, not /dev/null, so that the
+        # server is still reached where /dev/null is missing.
+        subprocess.run([TMUX, "-S", self.socket, "kill-server"], input=b"", capture_output=True,
+                       env=self.env)
 
     def sessions(self):
         """The sessions of the server and of its panes, each led by the process
         that made it, or none with no server."""
         leaders = subprocess.run([TMUX, "-S", self.socket, "list-panes", "-a", "-F",
-                                  "#{pid} #{pane_pid}"], stdin=subprocess.DEVNULL,
-                                 capture_output=True, env=self.env).stdout.decode().split()
+                                  "#{pid} #{pane_pid}"], input=b"", capture_output=True,
+                                 env=self.env).stdout.decode().split()
         return [Session(int(pid)) for pid in set(leaders)]
 
     def tmux(self, *args):
-        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], stdin=subprocess.DEVNULL,
+        return subprocess.run([TMUX, "-u", "-S", self.socket, *args], input=b"",
                               capture_output=True, check=True, env=self.env,
                               timeout=10).stdout.decode()
 
