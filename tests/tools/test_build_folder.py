@@ -2,7 +2,9 @@
 a scratch tree with no project, so that each stops soon after making it: a
 folder that they did not make and that holds anything, or a file in its place,
 is refused and kept, whatever it holds; a missing, an empty or a marked one is
-made afresh, and so is one that they made before they marked theirs."""
+made afresh, and so is one that they made before they marked theirs. A
+Windows suite, whose zip make-zip makes last, refuses such a folder before it
+builds anything."""
 
 import os
 import unittest
@@ -79,6 +81,25 @@ class BuildFolder(unittest.TestCase):
                     self.assertNotIn("move it away", output)
                     self.assertIn(MARK, os.listdir(folder), output)
                     self.assertNotIn("old", os.listdir(folder))
+
+
+# What a Windows suite runs before its zip, each a stub that says it ran.
+RAN = "#!/bin/sh\necho \"$(basename \"$0\") ran\"\n"
+
+
+class WindowsSuite(unittest.TestCase):
+    def test_a_zip_folder_that_is_not_theirs_is_refused_before_the_build(self):
+        tree = scratch.tree(self, "tools/build-folder.sh", "tools/build-and-test-windows")
+        for stub in ("tools/expected-results", "tools/build-and-test", "stubs/wineserver", "stubs/wineboot"):
+            scratch.write(tree, stub, RAN, 0o755)
+        folder = os.path.join(tree, "build-windows", "zip")
+        scratch.write(folder, "notes.txt", "kept\n")
+        status, output = scratch.run(["tools/build-and-test-windows", "windows", "build-windows", "win64"],
+                                     tree, env={"PATH": f"{tree}/stubs:{os.environ['PATH']}"})
+        self.assertEqual((status, output),
+                         (1, f"make-zip: {folder} is neither empty nor a build folder that tools/build-package"
+                             " or tools/make-zip made; move it away, or name another folder\n"))
+        self.assertEqual(files_in(folder), ["notes.txt"])
 
 
 if __name__ == "__main__":
