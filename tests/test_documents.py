@@ -7,6 +7,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import broken_once
 import document_texts
 import documents
 import program_texts
@@ -91,15 +92,7 @@ class DocumentChecks(unittest.TestCase):
         self.assertEqual(faults_of(GOOD), [])
 
     def test_each_check_fails_its_broken_document(self):
-        for check, changes, fault in BROKEN:
-            with self.subTest(check=check):
-                broken = GOOD
-                for old, new in changes:
-                    self.assertIn(old, broken)
-                    broken = broken.replace(old, new, 1)
-                faults = faults_of(broken)
-                self.assertEqual(len(faults), 1, faults)
-                self.assertIn(fault, faults[0])
+        broken_once.assert_each_case_gives_its_fault(self, GOOD, BROKEN, faults_of)
 
     def test_a_manual_page_lists_its_texts_in_its_body(self):
         # The page defines every text as a string (.ds) for its example: the

@@ -4,6 +4,7 @@ checks gives that one fault."""
 
 import unittest
 
+import broken_once
 import key_tables
 
 # A table that passes: every key of keys.py with its POSIX value, examples in
@@ -60,15 +61,7 @@ class KeyTableChecks(unittest.TestCase):
         self.assertEqual(faults_of(GOOD), [])
 
     def test_each_check_fails_its_broken_table(self):
-        for check, changes, fault in BROKEN:
-            with self.subTest(check=check):
-                broken = GOOD
-                for old, new in changes:
-                    self.assertIn(old, broken)
-                    broken = broken.replace(old, new, 1)
-                faults = faults_of(broken)
-                self.assertEqual(len(faults), 1, faults)
-                self.assertIn(fault, faults[0])
+        broken_once.assert_each_case_gives_its_fault(self, GOOD, BROKEN, faults_of)
 
     def test_windows_examples_are_signed_bytes(self):
         rows = [("a Russian letter", "a negative number: А -128, я -17, ё -15")]
