@@ -10,7 +10,7 @@ import re
 from functools import cache
 
 from harness import DEADLINE, Terminal, run_scripted, start
-from key_tables import example_pattern, key_value
+from key_tables import example_pattern, wrong_examples
 from program_texts import TEXTS
 
 # A status as the shell shows it, and a number in prose that may be one.
@@ -72,14 +72,8 @@ def signal_faults(name, sentence):
 
 
 def key_example_faults(name, sentence, language, windows):
-    faults = []
-    for match in example_pattern(language, prose=True).finditer(sentence):
-        key = match.group("key") or match.group("key2")
-        given = int(match.group("value") or match.group("value2"))
-        if given != key_value(match, windows):
-            faults.append(f"{name}: the prose gives {key} the value {given}, where it gives "
-                          f"{key_value(match, windows)}: {sentence}")
-    return faults
+    return [f"{name}: the prose gives {key} the value {given}, where it gives {value}: {sentence}"
+            for key, given, value in wrong_examples(example_pattern(language, prose=True), sentence, windows)]
 
 
 def prose_faults(document, language, windows_in):

@@ -121,18 +121,24 @@ def key_value(match, windows):
     return byte - 256 if windows and byte > 127 else byte
 
 
+def wrong_examples(pattern, text, windows):
+    """Each example of PATTERN in TEXT whose value is not its key's: the key,
+    the value given, and the key's own value."""
+    for match in pattern.finditer(text):
+        key, given = match.group("key") or match.group("key2"), int(match.group("value") or match.group("value2"))
+        if given != key_value(match, windows):
+            yield key, given, key_value(match, windows)
+
+
 def example_faults(name, rows, language, windows):
     faults = []
     pattern = example_pattern(language)
     for row in rows:
         # Each column on its own, so that a row's key and its value are not
         # taken for an example: the table's check holds them.
-        texts = [re.sub(r"\s*\([^()]*\)", "", column) for column in row]
-        for match in (match for text in texts for match in pattern.finditer(text)):
-            key, given = match.group("key") or match.group("key2"), int(match.group("value") or match.group("value2"))
-            if given != key_value(match, windows):
-                faults.append(f"{name}: {key} is given {given}, where it gives {key_value(match, windows)}: "
-                              f"{' | '.join(row)}")
+        for column in row:
+            for key, given, value in wrong_examples(pattern, re.sub(r"\s*\([^()]*\)", "", column), windows):
+                faults.append(f"{name}: {key} is given {given}, where it gives {value}: {' | '.join(row)}")
     return faults
 
 

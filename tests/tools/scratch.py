@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 SOURCE_DIR = os.environ.get("SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -97,6 +98,18 @@ def run(command, cwd, env=None, timeout=120):
     done = subprocess.run(command, cwd=cwd, env={**os.environ, **(env or {})}, timeout=timeout,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
+
+
+def await_file(test, path, process, what, seconds=10):
+    """Waits until PROCESS (started with its standard error a pipe) has made
+    the file PATH; fails TEST, saying that it never did WHAT, where it ends
+    first or takes longer than SECONDS."""
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if process.poll() is not None:
+            test.fail(f"the test ended before it {what}: {process.stderr.read().decode()}")
+        test.assertLess(time.monotonic(), deadline, f"the test never {what}")
+        time.sleep(0.02)
 
 
 def started(test, command, **popen):

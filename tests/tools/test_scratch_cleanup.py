@@ -7,7 +7,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 import unittest
 
 import scratch
@@ -61,12 +60,7 @@ class EndedWithTheTest(unittest.TestCase):
                 self.addCleanup(test.communicate)
                 self.addCleanup(end_sessions, [Session(test.pid)])
                 made = os.path.join(folder, "made")
-                deadline = time.monotonic() + 10
-                while not os.path.exists(made):
-                    if test.poll() is not None:
-                        self.fail(f"the test ended before it made its tree: {test.stderr.read().decode()}")
-                    self.assertLess(time.monotonic(), deadline, "the test never made its tree")
-                    time.sleep(0.02)
+                scratch.await_file(self, made, test, "made its tree")
                 with open(made) as file:
                     tree, *leaders = file.read().split()
                 sessions = [Session(int(pid)) for pid in leaders]

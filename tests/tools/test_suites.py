@@ -6,7 +6,6 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
@@ -54,8 +53,7 @@ class ScratchTree(unittest.TestCase):
     packages' lines given, and by default the recording install step."""
 
     def make_tree(self, table, packages=None, install=RECORDING_INSTALL, scripts=()):
-        self.tree = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.tree)
+        self.tree = scratch.tree(self)
         self.addCleanup(self.end_what_ran, self.tree)
         os.mkdir(os.path.join(self.tree, "tools"))
         for script in ("test", "suites.sh") + tuple(scripts):

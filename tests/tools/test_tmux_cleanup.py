@@ -6,7 +6,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 import unittest
 
 import scratch
@@ -74,12 +73,7 @@ class NoDevNull(TmuxTest):
 class EndedWhateverHappened(unittest.TestCase):
     def started_sessions(self, folder, test):
         started = os.path.join(folder, "started")
-        deadline = time.monotonic() + 10
-        while not os.path.exists(started):
-            if test.poll() is not None:
-                self.fail(f"the test ended before it started its pane: {test.stderr.read().decode()}")
-            self.assertLess(time.monotonic(), deadline, "the test never started its pane")
-            time.sleep(0.02)
+        scratch.await_file(self, started, test, "started its pane")
         with open(started) as pids:
             sessions = [Session(int(pid)) for pid in set(pids.read().split())]
         self.assertEqual(len(sessions), 2)
